@@ -1,0 +1,35 @@
+// Audio.h -- what the core and the games ask of the audio side.
+//
+// Main thread: initAudio once at start-up, playSample / playGameSound /
+// raiseMusicLevel from the games and the core, syncAudio once per main-loop
+// pass, closeAudio at shutdown. The device thread runs mixAudio.
+#pragma once
+
+#include <cstdint>
+
+// The two numbers that steer the music and gate the game sounds. Main thread only.
+extern int32_t gameCount;   // games running (10 once the end began, 0 when it completed)
+extern int32_t musicLevel;  // how far the music has progressed, 0..19, only raised
+
+// Resets the audio state, decodes the first three sounds, starts the background
+// loader and opens the device. False when the device cannot be opened.
+bool initAudio();
+void closeAudio();
+
+// Starts sample sampleId on a free voice at volume (1.0 as recorded) and pan
+// (-1..1, positive louder on the left). Not played when the sample is not
+// loaded yet or all 32 voices are taken.
+void playSample(int sampleId, float volume, float pan);
+
+// playSample while 1 <= gameCount <= 9, otherwise nothing: every game sound.
+void playGameSound(int sampleId, float volume, float pan);
+
+// musicLevel = max(musicLevel, level).
+void raiseMusicLevel(int level);
+
+// Hands newly claimed voices, gameCount and musicLevel to the mixer and takes
+// back finished voices; skipped when the mixer holds the lock.
+void syncAudio();
+
+// The device callback: fills length bytes of interleaved 16-bit stereo.
+void mixAudio(void* user, uint8_t* stream, int length);

@@ -1,0 +1,30 @@
+// CoreState.h -- the shared state of the application core, in one place.
+// Written by the main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Game;
+
+// Display
+extern int32_t screenWidth;   // display width in pixels, read once at start-up
+extern int32_t screenHeight;  // display height in pixels
+
+// Time
+extern int32_t tickCount;  // ticks handed to the games since start-up
+
+// The running games in arrival order (at most nine); the order of key
+// dispatch, updates, drawing and layout slots. Games are never removed.
+extern std::vector<Game*> gameList;
+constexpr int maxGames = 9;
+
+// The run's timeline
+extern int32_t endPhase;      // 0 during a run; grows by the ticks of each pass once the end began
+extern int32_t timelineStep;  // number of the next timeline step
+extern int32_t stepTicks;     // ticks gathered toward the next timeline step
+
+// The only channel between the games: true while a figure stands on its button.
+extern bool button0Held;  // SmallGrid's button
+extern bool button1Held;  // SmallGrid2's button
+extern bool button2Held;  // Platform's button

@@ -1,0 +1,94 @@
+// MainLoop.cpp -- one pass: events, time, updates and glides, Director, audio
+// hand-off, render, nap.
+#include "core/MainLoop.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "audio/Audio.h"
+#include "core/CoreState.h"
+#include "core/Director.h"
+#include "core/Game.h"
+#include "core/Keys.h"
+#include "core/Layout.h"
+#include "core/ProcessEnd.h"
+#include "platform/Platform.h"
+
+LoopClock startLoopClock() {
+  LoopClock clock;
+  clock.lastTicks = platformTicks();
+  return clock;
+}
+
+namespace {
+
+// Hands the queued events to the games. False on the quit event.
+bool dispatchEvents() {
+  PlatformEvent event;
+  while (platformPollEvent(event)) {
+    switch (event.type) {
+      case PlatformEvent::KeyDown:
+        if (event.key == keyEscape) endProcess(0);
+        if (event.key >= firstModifierKey && event.key <= lastModifierKey) break;
+        for (size_t i = 0; i < gameList.size(); ++i) gameList[i]->keyDown(event.key);
+        break;
+      case PlatformEvent::KeyUp:
+        for (size_t i = 0; i < gameList.size(); ++i) gameList[i]->keyUp(event.key);
+        break;
+      case PlatformEvent::Quit:
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool mainLoopPass(LoopClock& clock) {
+  if (!dispatchEvents()) return false;
+
+  const uint32_t now = platformTicks();
+  clock.pendingMs += now - clock.lastTicks;
+  const uint32_t ticks = clock.pendingMs / tickMs;
+  const int run = static_cast<int>(std::min<uint32_t>(ticks, maxTicksPerPass));
+
+  if (run >= 1) {
+    // The size is read before every game: a game added during the pass is
+    // updated and glided in this same pass.
+    for (size_t i = 0; i < gameList.size(); ++i) {
+      gameList[i]->update(run);
+      glide(*gameList[i]);
+    }
+    if (gameList.size() >= 6) directorPass(run);
+  }
+
+  tickCount += run;
+  clock.pendingMs -= ticks * tickMs;
+
+  syncAudio();
+
+  if (run >= 1) {
+    platformClearScreen();
+    for (size_t i = 0; i < gameList.size(); ++i) gameList[i]->draw();
+    platformSwapBuffers();
+  }
+
+  if (!clock.napTaken && run <= 1) {
+    clock.napTaken = true;
+    platformDelay(run == 0 ? 12 : 1);
+  } else {
+    platformDelay(1);
+    if (run > 0) clock.napTaken = false;
+  }
+
+  clock.lastTicks = now;
+  return true;
+}
+
+void mainLoop() {
+  LoopClock clock = startLoopClock();
+  while (mainLoopPass(clock)) {
+  }
+}

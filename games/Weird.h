@@ -1,0 +1,14 @@
+// Weird.h -- stand-in until the game itself lands.
+#pragma once
+
+#include "core/Game.h"
+
+class Weird : public Game {
+ public:
+  Weird();
+  void draw() override;
+  void update(int ticks) override;
+  int width() override { return 64; }
+  int height() override { return 48; }
+  int textureSize() override { return 64; }
+};
