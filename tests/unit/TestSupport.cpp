@@ -4,6 +4,7 @@
 #include "audio/AudioState.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/ProcessEnd.h"
 #include "platform/HeadlessPlatform.h"
 
 void resetWorld() {
@@ -77,3 +78,9 @@ std::vector<Tile> testTileset() {
   }
   return tiles;
 }
+
+namespace {
+void throwProcessEnded(int status) { throw ProcessEnded{status}; }
+}  // namespace
+
+void installProcessEndTrap() { onProcessEnd = throwProcessEnded; }

@@ -31,5 +31,12 @@ std::vector<Tile> testTileset();
 // A tile of side size with rows x columns frames, every element set to value.
 Tile solidTile(int size, int rows, int columns, uint8_t value);
 
+// What endProcess throws while installProcessEndTrap() is in force, so a test
+// can see the status instead of losing its process.
+struct ProcessEnded {
+  int status;
+};
+void installProcessEndTrap();
+
 // Framebuffer pixel (x, y) of a game.
 inline uint8_t pixelAt(Game& game, int x, int y) { return game.pixels[x * game.textureSize() + y]; }

@@ -1,0 +1,179 @@
+// MainLoopTest.cpp -- ticks from elapsed time, the nap rule, key dispatch and
+// games appended during the update pass.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CoreState.h"
+#include "core/Keys.h"
+#include "core/MainLoop.h"
+#include "platform/HeadlessPlatform.h"
+#include "tests/unit/TestSupport.h"
+
+namespace {
+
+// A game that writes down every call it gets.
+class RecordingGame : public Game {
+ public:
+  explicit RecordingGame(std::vector<std::string>* log, const char* name) : log_(log), name_(name) {}
+  void update(int ticks) override {
+    updates.push_back(ticks);
+    log_->push_back(name_ + ".update");
+    if (onUpdate) onUpdate();
+  }
+  void draw() override {
+    ++draws;
+    log_->push_back(name_ + ".draw");
+    Game::draw();
+  }
+  void keyDown(int key) override {
+    log_->push_back(name_ + ".down" + std::to_string(key));
+    Game::keyDown(key);
+  }
+  void keyUp(int key) override {
+    log_->push_back(name_ + ".up" + std::to_string(key));
+    Game::keyUp(key);
+  }
+  std::vector<int> updates;
+  int draws = 0;
+  void (*onUpdate)() = nullptr;
+
+ private:
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+std::vector<std::string> callLog;
+
+RecordingGame* addRecordingGame(const char* name) {
+  auto* g = new RecordingGame(&callLog, name);
+  g->viewport = Rect{0, 0, 100, 100};
+  g->targetViewport = Rect{0, 0, 1000, 700};
+  gameList.push_back(g);
+  return g;
+}
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetWorld();
+    callLog.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(MainLoopTest, ElapsedTimeBecomesWholeTicksWithCarry) {
+  struct Case { uint32_t elapsedMs; int run; uint32_t carried; };
+  const Case cases[] = {
+      {60, 2, 10},     // two ticks, 10 ms carried
+      {2000, 32, 0},   // a long stall: at most 32 ticks, the rest is lost
+      {2010, 32, 10},  // ... and only the part below 25 ms is kept
+      {25, 1, 0},
+  };
+  for (const Case& c : cases) {
+    resetWorld();
+    callLog.clear();
+    RecordingGame* g = addRecordingGame("g");
+    LoopClock clock = startLoopClock();
+    headless::advance(c.elapsedMs);
+    ASSERT_TRUE(mainLoopPass(clock));
+    EXPECT_EQ(g->updates, std::vector<int>{c.run}) << c.elapsedMs;
+    EXPECT_EQ(clock.pendingMs, c.carried) << c.elapsedMs;
+    EXPECT_EQ(tickCount, c.run);
+    EXPECT_EQ(g->draws, 1);
+    EXPECT_EQ(headless::swapCount(), 1);
+  }
+}
+
+TEST_F(MainLoopTest, LessThanATickUpdatesAndDrawsNothing) {
+  RecordingGame* g = addRecordingGame("g");
+  LoopClock clock = startLoopClock();
+  headless::advance(24);
+  ASSERT_TRUE(mainLoopPass(clock));
+  EXPECT_TRUE(g->updates.empty());
+  EXPECT_EQ(g->draws, 0);
+  EXPECT_EQ(g->viewport, (Rect{0, 0, 100, 100}));  // no glide either
+  EXPECT_EQ(headless::swapCount(), 0);
+  EXPECT_EQ(clock.pendingMs, 24u);
+  EXPECT_EQ(tickCount, 0);
+}
+
+TEST_F(MainLoopTest, NapRule) {
+  addRecordingGame("g");
+  LoopClock clock = startLoopClock();
+  // No tick yet: the first idle pass naps 12 ms, the following ones 1 ms.
+  uint32_t before = headless::now();
+  mainLoopPass(clock);
+  EXPECT_EQ(headless::now() - before, 12u);
+  before = headless::now();
+  mainLoopPass(clock);
+  EXPECT_EQ(headless::now() - before, 1u);
+  // A pass with ticks after a nap naps 1 ms and re-arms the 12 ms nap.
+  headless::advance(50);
+  before = headless::now();
+  mainLoopPass(clock);
+  EXPECT_EQ(headless::now() - before, 1u);
+  EXPECT_FALSE(clock.napTaken);
+  before = headless::now();
+  mainLoopPass(clock);
+  EXPECT_EQ(headless::now() - before, 12u);
+}
+
+TEST_F(MainLoopTest, KeysReachEveryGameInListOrderAndModifiersOnlyOnRelease) {
+  addRecordingGame("a");
+  addRecordingGame("b");
+  headless::pushKey(0, true, keyLeft);
+  headless::pushKey(0, true, 304);  // left shift: not sent down
+  headless::pushKey(0, true, 301);  // caps lock is a key like any other
+  headless::pushKey(0, false, 304);
+  headless::pushKey(0, false, keyLeft);
+  LoopClock clock = startLoopClock();
+  mainLoopPass(clock);
+  const std::vector<std::string> expected = {"a.down276", "b.down276", "a.down301", "b.down301",
+                                             "a.up304",   "b.up304",   "a.up276",   "b.up276"};
+  EXPECT_EQ(callLog, expected);
+  EXPECT_EQ(gameList[0]->heldKeys, std::list<int>{301});
+}
+
+TEST_F(MainLoopTest, EscapeEndsAtOnceBeforeQueuedEvents) {
+  installProcessEndTrap();
+  addRecordingGame("a");
+  headless::pushKey(0, true, keyEscape);
+  headless::pushKey(0, true, keyA);
+  LoopClock clock = startLoopClock();
+  try {
+    mainLoopPass(clock);
+    FAIL() << "Escape did not end the process";
+  } catch (const ProcessEnded& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_TRUE(callLog.empty());
+  EXPECT_EQ(headless::pendingEvents(), 1u);
+}
+
+TEST_F(MainLoopTest, QuitReturnsWithoutHandlingLaterEvents) {
+  addRecordingGame("a");
+  headless::pushQuit(0);
+  headless::pushKey(0, true, keyA);
+  LoopClock clock = startLoopClock();
+  EXPECT_FALSE(mainLoopPass(clock));
+  EXPECT_TRUE(callLog.empty());
+}
+
+TEST_F(MainLoopTest, GameAppendedDuringUpdatePassIsUpdatedGlidedAndDrawn) {
+  RecordingGame* first = addRecordingGame("first");
+  first->onUpdate = [] {
+    if (gameList.size() == 1) addRecordingGame("late");
+  };
+  LoopClock clock = startLoopClock();
+  headless::advance(50);
+  mainLoopPass(clock);
+  ASSERT_EQ(gameList.size(), 2u);
+  auto* late = static_cast<RecordingGame*>(gameList[1]);
+  EXPECT_EQ(late->updates, std::vector<int>{2});
+  EXPECT_EQ(late->draws, 1);
+  EXPECT_NE(late->viewport, (Rect{0, 0, 100, 100}));
+  EXPECT_EQ(headless::frameDraws(), 2);
+}

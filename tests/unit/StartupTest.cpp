@@ -1,0 +1,78 @@
+// StartupTest.cpp -- start-up in order, and the exit status of each failure.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "audio/Audio.h"
+#include "core/CoreState.h"
+#include "core/DataPath.h"
+#include "core/ProcessEnd.h"
+#include "core/Startup.h"
+#include "platform/HeadlessPlatform.h"
+#include "tests/unit/TestSupport.h"
+
+namespace {
+
+std::string dataWithTileset() {
+  const std::string dir = ::testing::TempDir() + "startup_dat/";
+  std::system(("mkdir -p " + dir).c_str());
+  std::FILE* f = std::fopen((dir + "tileset").c_str(), "w");
+  std::fputs("0\n", f);
+  std::fclose(f);
+  return dir;
+}
+
+int startupStatus(const headless::Config& config, const std::string& dataFolder) {
+  resetWorld();
+  headless::reset(config);
+  setDataFolder(dataFolder);
+  installProcessEndTrap();
+  int status = -1;
+  try {
+    init();
+  } catch (const ProcessEnded& e) {
+    status = e.status;
+  }
+  closeAudio();
+  setDataFolder("dat/");
+  return status;
+}
+
+}  // namespace
+
+TEST(Startup, EachFailureHasItsOwnStatus) {
+  const std::string good = dataWithTileset();
+  headless::Config noVideo, noMode, noAudio, fine;
+  noVideo.videoFails = true;
+  noMode.noVisibleMode = true;
+  noAudio.audioFails = true;
+  EXPECT_EQ(startupStatus(noVideo, good), exitVideoInit);
+  EXPECT_EQ(startupStatus(noMode, good), exitNoDisplay);
+  EXPECT_FALSE(headless::displaySetUp());  // no GL state was touched
+  EXPECT_EQ(startupStatus(noAudio, good), exitAudioDevice);
+  EXPECT_EQ(startupStatus(fine, ::testing::TempDir() + "no_such_folder/"), exitNoTileset);
+  EXPECT_EQ(startupStatus(fine, good), -1);
+}
+
+TEST(Startup, ZeroDesktopSizeIsNoDisplay) {
+  headless::Config zero;
+  zero.displayWidth = 0;
+  zero.displayHeight = 0;
+  EXPECT_EQ(startupStatus(zero, dataWithTileset()), exitNoDisplay);
+}
+
+TEST(Startup, CreatesTheFirstGameInsetAndGlidingOutward) {
+  headless::Config config;
+  config.displayWidth = 1280;
+  config.displayHeight = 720;
+  ASSERT_EQ(startupStatus(config, dataWithTileset()), -1);
+  EXPECT_EQ(screenWidth, 1280);
+  EXPECT_EQ(screenHeight, 720);
+  EXPECT_TRUE(headless::displaySetUp());
+  ASSERT_EQ(gameList.size(), 1u);
+  EXPECT_EQ(gameList[0]->viewport, (Rect{32, 64, 992, 704}));
+  EXPECT_EQ(gameList[0]->targetViewport, (Rect{0, 0, 1024, 768}));
+  EXPECT_EQ(gameCount, 1);
+}
