@@ -28,3 +28,11 @@ extern int32_t stepTicks;     // ticks gathered toward the next timeline step
 extern bool button0Held;  // SmallGrid's button
 extern bool button1Held;  // SmallGrid2's button
 extern bool button2Held;  // Platform's button
+
+// Framebuffer bytes outside the palette met by the presentation (shown black);
+// a correct run never has any, and the soak test checks that.
+extern int64_t paletteMisses;
+
+// Deletes every game and puts all of the above back to its start value, so a
+// replay or a test can start a run again inside one process.
+void resetCoreState();

@@ -32,7 +32,11 @@ void Game::draw() {
       const int i = x * s + y;
       const uint8_t p = pixels[i];
       // A byte outside the palette shows black rather than reading past it.
-      const uint8_t* c = p < 16 ? Palette[p] : Palette[0];
+      const uint8_t* c = Palette[0];
+      if (p < 16)
+        c = Palette[p];
+      else
+        ++paletteMisses;
       uint8_t* out = rgbPixels + 3 * i;
       out[0] = c[0];
       out[1] = c[1];

@@ -112,6 +112,18 @@ int displayWidth() { return state().config.displayWidth; }
 int displayHeight() { return state().config.displayHeight; }
 void setSwapHook(std::function<void()> hook) { state().swapHook = std::move(hook); }
 
+uint64_t foldFrame(uint64_t h) {
+  auto fold = [&h](const void* data, size_t n) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+  };
+  for (const Draw& d : state().finished) {
+    fold(&d.viewport, sizeof d.viewport);
+    fold(d.rgb, static_cast<size_t>(d.size) * d.size * 3);
+  }
+  return h;
+}
+
 std::vector<uint8_t> composeFrame() {
   const State& s = state();
   const int W = s.config.displayWidth;

@@ -43,6 +43,9 @@ int swapCount();
 int frameDraws();
 std::vector<uint8_t> composeFrame();
 void setSwapHook(std::function<void()> hook);  // called after every swap
+// Folds the last finished frame (each quad's viewport and texture) into an
+// FNV-1a hash h, much cheaper than composing it.
+uint64_t foldFrame(uint64_t h);
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
 int displayWidth();
 int displayHeight();

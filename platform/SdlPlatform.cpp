@@ -1,20 +1,12 @@
-// SdlPlatform.cpp -- the platform seam on SDL 1.2 and fixed-function OpenGL:
-// the only file of the game that includes SDL or OpenGL headers.
+// SdlPlatform.cpp -- the platform seam on SDL 1.2 and fixed-function OpenGL.
+// With SdlMain.cpp, the only code of the game that includes SDL or OpenGL headers.
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstring>
 #include <ctime>
 
-#include "core/Startup.h"
 #include "platform/Platform.h"
-
-// SDL's own entry point; the arguments are ignored.
-int main(int argc, char* argv[]) {
-  (void)argc;
-  (void)argv;
-  return quorvelMain();
-}
 
 unsigned platformRandomSeed() { return static_cast<unsigned>(std::time(nullptr)); }
 

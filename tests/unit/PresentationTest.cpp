@@ -96,6 +96,7 @@ TEST(Presentation, BytesOutsideThePaletteShowBlack) {
   g.pixels[1] = 16;
   g.pixels[2] = 15;
   g.draw();
+  EXPECT_EQ(paletteMisses, 2);
   EXPECT_EQ(g.rgbPixels[0] + g.rgbPixels[1] + g.rgbPixels[2], 0);
   EXPECT_EQ(g.rgbPixels[3] + g.rgbPixels[4] + g.rgbPixels[5], 0);
   EXPECT_EQ(g.rgbPixels[6], 255);

@@ -8,13 +8,7 @@
 #include "platform/HeadlessPlatform.h"
 
 void resetWorld() {
-  for (Game* g : gameList) delete g;
-  gameList.clear();
-  tickCount = 0;
-  endPhase = 0;
-  timelineStep = 0;
-  stepTicks = 0;
-  button0Held = button1Held = button2Held = false;
+  resetCoreState();
   screenWidth = 1024;
   screenHeight = 768;
   headless::reset();

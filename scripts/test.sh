@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs, builds and runs the whole test suite:
+#   - a clang build of everything with ThreadSanitizer, whose audio tests run
+#     the real loader thread and a device thread against the main thread;
+#   - a clang libFuzzer build of the tileset loader, run for a bounded time;
+#   - a g++ build with AddressSanitizer and UndefinedBehaviorSanitizer of the
+#     game, its tools and tests: unit tests, audio tests, data checks, the
+#     replayed runs, the soak and the real-window tests under Xvfb.
+# Every build treats warnings as errors. Usage: scripts/test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+
+scripts/install-deps.sh
+
+echo "== ThreadSanitizer build (clang)"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_AUDIO_TESTS_ONLY=ON \
+  -DCMAKE_CXX_FLAGS="-Werror -fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+ninja -C build-tsan audio_tests
+
+echo "== libFuzzer build (clang)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+ninja -C build-fuzz tileset_fuzz
+
+echo "== Clang warnings check of everything"
+cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+ninja -C build-clang
+
+echo "== Checked build (g++, AddressSanitizer, UndefinedBehaviorSanitizer)"
+cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-Werror -fsanitize=address,undefined -fno-sanitize-recover=undefined" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DQUORVEL_TSAN_AUDIO_TESTS="$root/build-tsan/audio_tests" \
+  -DQUORVEL_TILESET_FUZZER="$root/build-fuzz/tileset_fuzz" >/dev/null
+ninja -C build-check
+
+echo "== Tests"
+export ASAN_OPTIONS=detect_leaks=0
+export UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir build-check --output-on-failure -j "$jobs" --timeout 900

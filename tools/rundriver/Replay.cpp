@@ -1,0 +1,181 @@
+// Replay.cpp -- the headless replay of a key script.
+#include "tools/rundriver/Replay.h"
+
+#include "audio/Audio.h"
+#include "core/CoreState.h"
+#include "core/DataPath.h"
+#include "core/Game.h"
+#include "core/Layout.h"
+#include "core/MainLoop.h"
+#include "core/ProcessEnd.h"
+#include "core/Startup.h"
+#include "games/BigGrid.h"
+#include "games/Bouncer.h"
+#include "games/Face.h"
+#include "games/Platform.h"
+#include "games/RayCast1.h"
+#include "games/SmallGrid.h"
+#include "games/SmallGrid2.h"
+#include "games/Tetris.h"
+#include "games/Weird.h"
+#include "platform/Platform.h"
+
+namespace {
+
+struct Ended {
+  int status;
+};
+[[noreturn]] void throwEnded(int status) { throw Ended{status}; }
+
+constexpr uint64_t fnvOffset = 1469598103934665603ULL;
+constexpr uint64_t fnvPrime = 1099511628211ULL;
+
+uint64_t fold(uint64_t h, const void* data, size_t n) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * fnvPrime;
+  return h;
+}
+
+int32_t bigGridLevel() {
+  if (gameList.empty()) return -1;
+  const auto* b = dynamic_cast<const BigGrid*>(gameList[0]);
+  return b ? b->level : -1;
+}
+
+int64_t valueOf(const std::string& name, const ReplayResult& r) {
+  if (name == "games") return static_cast<int64_t>(gameList.size());
+  if (name == "gameCount") return gameCount;
+  if (name == "musicLevel") return musicLevel;
+  if (name == "level") return bigGridLevel();
+  if (name == "endPhase") return endPhase;
+  if (name == "timelineStep") return timelineStep;
+  if (name == "tickCount") return tickCount;
+  if (name == "button0") return button0Held;
+  if (name == "button1") return button1Held;
+  if (name == "button2") return button2Held;
+  if (name == "exited") return r.exitStatus;
+  return INT64_MIN;
+}
+
+bool holds(int64_t got, const std::string& op, int64_t want) {
+  if (op == "==") return got == want;
+  if (op == ">=") return got >= want;
+  if (op == "<=") return got <= want;
+  return got != want;
+}
+
+// Notes what changed in the last pass.
+class Watcher {
+ public:
+  void observe(ReplayResult& r) {
+    while (games_ < gameList.size()) {
+      r.milestones.push_back({tickCount, "game", gameKindOf(gameList[games_])});
+      ++games_;
+    }
+    if (musicLevel != musicLevel_) {
+      musicLevel_ = musicLevel;
+      r.milestones.push_back({tickCount, "musicLevel", musicLevel});
+    }
+    const int32_t level = bigGridLevel();
+    if (level != level_) {
+      level_ = level;
+      r.milestones.push_back({tickCount, "level", level});
+    }
+    if (!endDone_ && endPhase >= 512) {
+      endDone_ = true;
+      r.milestones.push_back({tickCount, "endPhase512", endPhase});
+    }
+  }
+
+ private:
+  size_t games_ = 0;
+  int32_t musicLevel_ = 0;
+  int32_t level_ = -1;
+  bool endDone_ = false;
+};
+
+}  // namespace
+
+int gameKindOf(const Game* g) {
+  if (dynamic_cast<const BigGrid*>(g)) return kindBigGrid;
+  if (dynamic_cast<const SmallGrid*>(g)) return kindSmallGrid;
+  if (dynamic_cast<const SmallGrid2*>(g)) return kindSmallGrid2;
+  if (dynamic_cast<const RayCast1*>(g)) return kindRayCast1;
+  if (dynamic_cast<const Platform*>(g)) return kindPlatform;
+  if (dynamic_cast<const Bouncer*>(g)) return kindBouncer;
+  if (dynamic_cast<const Weird*>(g)) return kindWeird;
+  if (dynamic_cast<const Tetris*>(g)) return kindTetris;
+  if (dynamic_cast<const Face*>(g)) return kindFace;
+  return -1;
+}
+
+ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
+  ReplayResult r;
+  resetCoreState();
+  headless::reset(options.display);
+  headless::setAudioCapture(options.captureAudio);
+  if (!options.dataFolder.empty()) setDataFolder(options.dataFolder);
+  uint64_t frameHash = fnvOffset;
+  if (options.hashFrames)
+    headless::setSwapHook([&frameHash] { frameHash = headless::foldFrame(frameHash); });
+  onProcessEnd = throwEnded;
+  Watcher watcher;
+  try {
+    init();
+    // The background loader runs on a real thread; wait for it so that which
+    // sounds exist never depends on how fast this machine decodes.
+    waitForSampleLoader();
+    r.started = true;
+    LoopClock clock = startLoopClock();
+    const uint32_t origin = headless::now();
+    for (const ScriptStep& s : script.steps) {
+      if (s.kind == ScriptStep::KeyDown || s.kind == ScriptStep::KeyUp)
+        headless::pushKey(origin + s.atMs, s.kind == ScriptStep::KeyDown, s.key);
+      else if (s.kind == ScriptStep::Quit)
+        headless::pushQuit(origin + s.atMs);
+    }
+    bool running = true;
+    auto runUntil = [&](uint32_t t) {
+      while (running && headless::now() < origin + t) {
+        running = mainLoopPass(clock);
+        watcher.observe(r);
+      }
+    };
+    for (const ScriptStep& s : script.steps) {
+      runUntil(s.atMs);
+      if (!running) break;
+      if (s.kind == ScriptStep::Expect) {
+        const int64_t got = valueOf(s.name, r);
+        if (!holds(got, s.op, s.value))
+          r.failures.push_back("line " + std::to_string(s.line) + ": expected " + s.name + " " + s.op +
+                               " " + std::to_string(s.value) + ", got " + std::to_string(got) +
+                               " at tick " + std::to_string(tickCount));
+      } else if (s.kind == ScriptStep::Shot) {
+        const int swaps = headless::swapCount();
+        while (running && headless::swapCount() == swaps) {
+          running = mainLoopPass(clock);
+          watcher.observe(r);
+        }
+        const auto rgb = headless::composeFrame();
+        if (!headless::writePng(options.shotFolder + s.name, rgb, headless::displayWidth(),
+                                headless::displayHeight()))
+          r.failures.push_back("line " + std::to_string(s.line) + ": cannot write " + s.name);
+      }
+    }
+    runUntil(script.endMs + options.extraMs);
+  } catch (const Ended& e) {
+    r.exitStatus = e.status;
+    watcher.observe(r);
+    r.milestones.push_back({tickCount, "exit", e.status});
+  }
+  onProcessEnd = nullptr;
+  headless::setSwapHook(nullptr);
+  r.frameHash = frameHash;
+  r.frames = headless::swapCount();
+  r.endMs = headless::now();
+  if (options.captureAudio) {
+    const auto& track = headless::audioTrack();
+    r.audioHash = fold(fnvOffset, track.data(), track.size() * sizeof(int16_t));
+  }
+  return r;
+}
