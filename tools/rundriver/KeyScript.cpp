@@ -52,7 +52,9 @@ bool parseKeyScript(const std::string& text, KeyScript& script, std::string& err
       error = "line " + std::to_string(lineNumber) + ": " + why;
       return false;
     };
-    ScriptStep step{ScriptStep::Quit, cursor};
+    ScriptStep step;
+    step.kind = ScriptStep::Quit;
+    step.atMs = cursor;
     step.line = lineNumber;
     std::string word;
     int64_t n = 0;

@@ -23,8 +23,8 @@
 
 struct ScriptStep {
   enum Kind { KeyDown, KeyUp, Expect, Shot, Quit };
-  Kind kind;
-  uint32_t atMs;
+  Kind kind = Quit;
+  uint32_t atMs = 0;
   int key = 0;          // KeyDown, KeyUp
   std::string name;     // Expect: the number checked; Shot: the file
   std::string op;       // Expect
