@@ -1,4 +1,4 @@
-// Face.h -- stand-in until the game itself lands.
+// Face.h -- a small face that looks toward the direction keys being held.
 #pragma once
 
 #include "core/Game.h"
@@ -7,7 +7,6 @@ class Face : public Game {
  public:
   Face();
   void draw() override;
-  void update(int ticks) override;
   int width() override { return 32; }
   int height() override { return 24; }
   int textureSize() override { return 32; }

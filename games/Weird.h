@@ -1,4 +1,4 @@
-// Weird.h -- stand-in until the game itself lands.
+// Weird.h -- a key-warped field of colour bands that drifts with the clock.
 #pragma once
 
 #include "core/Game.h"
@@ -11,4 +11,11 @@ class Weird : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+
+  float warpX;  // moved by Left/Right, once per update
+  float warpY;  // moved by Down/Up, once per update
 };
+
+// The odd curve that bends the field: 1.5 v (1 - |v|) + 4 v |v|, in single
+// precision; warpCurve(0) = 0 and warpCurve(+-0.5) = +-1.375.
+float warpCurve(float v);
