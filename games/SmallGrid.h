@@ -1,7 +1,13 @@
-// SmallGrid.h -- stand-in until the game itself lands.
+// SmallGrid.h -- a room of 8 x 6 cells of 16 pixels whose button holds button0Held.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Game.h"
+#include "games/GridRoom.h"
+
+// The room, cell (x, y) at x + 8 y, row 0 at the bottom (see GridRoom.h for the types).
+extern const int32_t smallGridCells[gridRoomColumns * gridRoomRows];
 
 class SmallGrid : public Game {
  public:
@@ -11,4 +17,6 @@ class SmallGrid : public Game {
   int width() override { return 128; }
   int height() override { return 96; }
   int textureSize() override { return 128; }
+
+  GridFigure figure;  // starts on the pad at (2, 3), at rest
 };

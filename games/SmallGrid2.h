@@ -1,7 +1,13 @@
-// SmallGrid2.h -- stand-in until the game itself lands.
+// SmallGrid2.h -- a room of 8 x 6 cells of 8 pixels whose button holds button1Held.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Game.h"
+#include "games/GridRoom.h"
+
+// The room, cell (x, y) at x + 8 y, row 0 at the bottom (see GridRoom.h for the types).
+extern const int32_t smallGrid2Cells[gridRoomColumns * gridRoomRows];
 
 class SmallGrid2 : public Game {
  public:
@@ -11,4 +17,6 @@ class SmallGrid2 : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+
+  GridFigure figure;  // starts on the pad at (6, 4), at rest
 };
