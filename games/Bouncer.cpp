@@ -1,11 +1,91 @@
-// Bouncer.cpp -- stand-in until the game itself lands.
+// Bouncer.cpp -- the player, the chaser, the catch and the freeze noise.
 #include "games/Bouncer.h"
 
-Bouncer::Bouncer() {}
+#include <cstdlib>
 
-void Bouncer::update(int) {}
+#include "audio/Audio.h"
+#include "audio/SampleIds.h"
+#include "core/CoreState.h"
+#include "core/Keys.h"
+#include "gfx/TileBlitter.h"
+
+namespace {
+
+constexpr int32_t playerStartX = 192, playerStartY = 144;
+constexpr int32_t chaserStartX = 64, chaserStartY = 48;
+constexpr int32_t freezeAfterCatch = 48;
+constexpr int32_t catchDistance = 6;
+constexpr int playerTile = 9, chaserTile = 24;
+
+int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// One unit from from toward to.
+int32_t towards(int32_t from, int32_t to) {
+  return from < to ? from + 1 : (from > to ? from - 1 : from);
+}
+
+int32_t distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
+
+}  // namespace
+
+Bouncer::Bouncer() { raiseMusicLevel(11); }
+
+void Bouncer::update(int ticks) {
+  // Frozen: keys and chaser wait. The freeze ends in the first update after it ran out.
+  if (freezeTimer > 0) {
+    freezeTimer -= ticks;
+    return;
+  }
+  freezeTimer = 0;
+
+  // Every entry counts, so opposite keys cancel out.
+  for (auto it = heldKeys.rbegin(); it != heldKeys.rend(); ++it) {
+    int dx = 0, dy = 0;
+    if (!keyDirection(*it, dx, dy)) continue;
+    playerX += 4 * ticks * dx;
+    playerY += 4 * ticks * dy;
+  }
+  playerX = clamp(playerX, 4, 248);
+  playerY = clamp(playerY, 12, 180);
+  moveChaser();
+
+  if (distance(chaserX, playerX) + distance(chaserY, playerY) < catchDistance) {
+    freezeTimer = freezeAfterCatch;
+    playerX = playerStartX;
+    playerY = playerStartY;
+    chaserX = chaserStartX;
+    chaserY = chaserStartY;
+    playGameSound(sampleDeath, 0.3f, panAt(0.5));
+  }
+}
+
+void Bouncer::moveChaser() {
+  // One unit per axis per update, however many ticks it covers.
+  chaserX = clamp(towards(chaserX, playerX), 8, 244);
+  chaserY = clamp(towards(chaserY, playerY), 16, 176);
+}
 
 void Bouncer::draw() {
+  drawTile(playerTile, this, 0, 0, playerX / 4, playerY / 4, 4);
+  // The chaser alternates between two images every 8 ticks.
+  drawTile(chaserTile, this, 0, (tickCount / 8) % 2, chaserX / 4, chaserY / 4, 0);
+  if (freezeTimer > 0) drawNoise();
   endDissolve();
   Game::draw();
+}
+
+void Bouncer::drawNoise() {
+  // Each pixel survives eight draws against the timer, so the noise thins out
+  // as the freeze runs down.
+  const int32_t n = freezeTimer;
+  const int W = width(), H = height(), T = textureSize();
+  for (int x = 0; x < W; ++x)
+    for (int y = 0; y < H; ++y) {
+      int32_t v = n;
+      for (int k = 0; k < 8; ++k) {
+        const int32_t r = std::rand() % n;
+        if (v >= r) v = std::rand() % n;
+      }
+      if (v > 0) pixels[x * T + y] = static_cast<uint8_t>(3 + std::rand() % 3);
+    }
 }

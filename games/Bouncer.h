@@ -1,5 +1,8 @@
-// Bouncer.h -- stand-in until the game itself lands.
+// Bouncer.h -- a dodging game: the player steers a sprite while a chaser creeps
+// toward it; a catch resets both and freezes the game under coloured noise.
 #pragma once
+
+#include <cstdint>
 
 #include "core/Game.h"
 
@@ -11,4 +14,15 @@ class Bouncer : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+
+  // Positions in quarter pixels of the picture, y upward.
+  int32_t playerX = 192;
+  int32_t playerY = 144;
+  int32_t chaserX = 64;
+  int32_t chaserY = 48;
+  int32_t freezeTimer = 32;  // ticks left of the freeze
+
+ private:
+  void moveChaser();
+  void drawNoise();
 };

@@ -1,11 +1,247 @@
-// RayCast1.cpp -- stand-in until the game itself lands.
+// RayCast1.cpp -- turning, walking, footsteps, doors, terminals and the ray
+// caster of the first-person maze.
 #include "games/RayCast1.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "audio/Audio.h"
+#include "audio/SampleIds.h"
+#include "core/CoreState.h"
+#include "core/Keys.h"
+#include "core/Layout.h"
+#include "gfx/Tileset.h"
+
+const int32_t mazeCells[mazeSide * mazeSide] = {
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // y = 0
+    1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  // y = 1
+    1, 0, 0, 1, 0, 0, 3, 0, 0, 0, 0, 4,  // y = 2
+    1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1,  // y = 3
+    1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 1,  // y = 4
+    1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1,  // y = 5
+    1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1,  // y = 6
+    1, 1, 2, 1, 1, 0, 0, 0, 1, 0, 0, 1,  // y = 7
+    1, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1,  // y = 8
+    1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1,  // y = 9
+    1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1,  // y = 10
+    1, 1, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // y = 11
+};
+
+const int32_t wallTiles[5] = {0, 15, 16, 17, 18};
+
+namespace {
+
+constexpr int cellWall = 1, cellDoor1 = 2, cellDoor2 = 3, cellTerminal = 4;
+constexpr int texels = 16;  // wall textures are 16 x 16
+
+int cellType(int cellX, int cellY) {
+  // Outside the table counts as wall; the outer ring keeps the player inside anyway.
+  if (cellX < 0 || cellX >= mazeSide || cellY < 0 || cellY >= mazeSide) return cellWall;
+  return mazeCells[cellY * mazeSide + cellX];
+}
+
+// Distance along the ray between two crossings of one grid axis; infinite when
+// the ray runs parallel to that axis, so the walk never steps along it.
+float crossingSpacing(float along, float across) {
+  const float along2 = along * along;
+  if (along2 == 0.0f) return std::numeric_limits<float>::infinity();
+  return std::sqrt(1.0f + across * across / along2);
+}
+
+// The ray's length to its first crossing of an axis: fraction of a cell times
+// spacing (an infinite spacing stays infinite even from a cell boundary).
+float firstCrossing(float fraction, float spacing) {
+  return std::isinf(spacing) ? spacing : fraction * spacing;
+}
+
+// Slice height H / |dist|, at least 1. A wall met at distance 0 or so close that
+// the height would not fit an int32 gets the largest int32: the slice then
+// covers the column with the middle of the texture, as a very close wall does.
+int32_t sliceHeight(int H, float dist) {
+  const float absDist = std::fabs(dist);
+  constexpr int32_t tallest = std::numeric_limits<int32_t>::max();
+  if (!(absDist > 0.0f)) return tallest;
+  const float height = H / absDist;
+  if (height >= 2147483648.0f) return tallest;
+  const int32_t h = static_cast<int32_t>(height);
+  return h < 1 ? 1 : h;
+}
+
+}  // namespace
 
 RayCast1::RayCast1() {}
 
-void RayCast1::update(int) {}
+void RayCast1::update(int ticks) {
+  bool moved = false;
+  // Every entry acts, so a key held together with its twin acts twice.
+  for (auto it = heldKeys.rbegin(); it != heldKeys.rend(); ++it) {
+    switch (*it) {
+      case keyA: case keyLeft:
+        angle = static_cast<float>(angle - static_cast<double>(0.08f) * ticks);
+        break;
+      case keyD: case keyRight:
+        angle = static_cast<float>(angle + static_cast<double>(0.08f) * ticks);
+        break;
+      case keyW: case ::keyUp:
+        walk(static_cast<double>(0.12f) * ticks);
+        moved = true;
+        break;
+      case keyS: case ::keyDown:
+        walk(-static_cast<double>(0.08f) * ticks);
+        moved = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (moved) footsteps(ticks);
+}
+
+void RayCast1::walk(double step) {
+  // One axis at a time, so a blocked step slides along the wall.
+  const float dx = static_cast<float>(std::sin(static_cast<double>(angle)) * step);
+  if (!isBlocked(static_cast<int>(posX + dx), static_cast<int>(posY))) posX += dx;
+  const float dy = static_cast<float>(std::cos(static_cast<double>(angle)) * step);
+  if (!isBlocked(static_cast<int>(posX), static_cast<int>(posY + dy))) posY += dy;
+}
+
+void RayCast1::footsteps(int ticks) {
+  const int32_t t = stepTimer;
+  if (t < 12 && t + ticks >= 12) {
+    playGameSound(sampleStep3a, 0.3f, panAt(0));
+    stepTimer = t + ticks;
+    return;
+  }
+  // A long update can carry the timer past 24 in the branch above; the second
+  // step still sounds then (and wraps the timer), so the steps never fall silent.
+  if (t + ticks >= 24) {
+    playGameSound(sampleStep3b, 0.3f, panAt(0));
+    stepTimer = t - 24 + ticks;
+    if (++stepCount == 4) raiseMusicLevel(8);
+    return;
+  }
+  stepTimer = t + ticks;
+}
+
+bool RayCast1::isBlocked(int cellX, int cellY) {
+  const bool standingThere =
+      static_cast<int>(posX) == cellX && static_cast<int>(posY) == cellY;
+  switch (cellType(cellX, cellY)) {
+    case 0:
+      return false;
+    // A closed door still lets out a player it closed around.
+    case cellDoor1:
+      return !button1Held && !standingThere;
+    case cellDoor2:
+      return !button2Held && !standingThere;
+    case cellTerminal:
+      if (cellX == 2 && cellY == 11 && !platformSpawned) {
+        platformSpawned = true;
+        spawnFromTerminal(kindPlatform);
+      } else if (cellX == 11 && cellY == 2 && !bouncerSpawned) {
+        bouncerSpawned = true;
+        spawnFromTerminal(kindBouncer);
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+void RayCast1::spawnFromTerminal(int kind) {
+  // The new game grows out of the middle half of the maze view.
+  const double x0 = viewport.x0, y0 = viewport.y0;
+  const double w = viewport.x1 - viewport.x0, h = viewport.y1 - viewport.y0;
+  GameFactory(kind, static_cast<int32_t>(x0 + 0.25 * w), static_cast<int32_t>(y0 + 0.25 * h),
+              static_cast<int32_t>(x0 + 0.75 * w), static_cast<int32_t>(y0 + 0.75 * h));
+}
+
+bool RayCast1::seenAsWall(int cellX, int cellY) const {
+  switch (cellType(cellX, cellY)) {
+    case 0: return false;
+    case cellDoor1: return !button1Held;
+    case cellDoor2: return !button2Held;
+    default: return true;
+  }
+}
+
+int RayCast1::wallFrameRow(int cellX, int cellY, int side) const {
+  if (cellType(cellX, cellY) != cellTerminal) return side;
+  if (cellX == 2 && cellY == 11) return platformSpawned ? 1 : 0;
+  if (cellX == 11 && cellY == 2) return bouncerSpawned ? 1 : 0;
+  return 0;
+}
 
 void RayCast1::draw() {
+  const float sinA = static_cast<float>(std::sin(static_cast<double>(angle)));
+  const float cosA = static_cast<float>(std::cos(static_cast<double>(angle)));
+  const int frameBase = tickCount / 4;
+  const int W = width();
+  for (int x = 0; x < W; ++x) castColumn(x, sinA, cosA, frameBase);
   endDissolve();
   Game::draw();
+}
+
+void RayCast1::castColumn(int x, float sinA, float cosA, int frameBase) {
+  const int W = width(), H = height(), T = textureSize();
+  const float camX = 2.0f * x / W - 1.0f;
+  const float rayDirX = sinA + camX * cosA;
+  const float rayDirY = cosA - camX * sinA;
+  int mapX = static_cast<int>(posX), mapY = static_cast<int>(posY);
+  const float deltaX = crossingSpacing(rayDirX, rayDirY);
+  const float deltaY = crossingSpacing(rayDirY, rayDirX);
+  const int stepX = rayDirX < 0 ? -1 : 1;
+  const int stepY = rayDirY < 0 ? -1 : 1;
+  float sideX = firstCrossing(rayDirX < 0 ? posX - mapX : mapX + 1 - posX, deltaX);
+  float sideY = firstCrossing(rayDirY < 0 ? posY - mapY : mapY + 1 - posY, deltaY);
+
+  // Walk the grid to the first cell that stops the eye; ties step along y.
+  int side = 0;
+  do {
+    if (sideX < sideY) {
+      sideX += deltaX;
+      mapX += stepX;
+      side = 0;
+    } else {
+      sideY += deltaY;
+      mapY += stepY;
+      side = 1;
+    }
+  } while (!seenAsWall(mapX, mapY));
+
+  // Perpendicular distance, so walls do not bulge toward the screen's edges.
+  const float dist = side == 0 ? (mapX - posX + (1 - stepX) / 2) / rayDirX
+                               : (mapY - posY + (1 - stepY) / 2) / rayDirY;
+  const int32_t lineHeight = sliceHeight(H, dist);
+  int32_t drawStart = H / 2 - lineHeight / 2;
+  if (drawStart < 0) drawStart = 0;
+  int32_t drawEnd = H / 2 + lineHeight / 2;
+  if (drawEnd >= H) drawEnd = H - 1;  // the top row stays black
+
+  // A tile that is missing or lacks the frame leaves the slice black.
+  const Tile* tile = tileAt(wallTiles[cellType(mapX, mapY)]);
+  if (!tile || tile->frameColumns < 1) return;
+  const int frameRow = wallFrameRow(mapX, mapY, side);
+  const uint8_t* image = tile->image(frameRow, frameBase % tile->frameColumns);
+  if (!image) return;
+  const int S = tile->size;
+
+  const float wallX = side == 0 ? posY + dist * rayDirY : posX + dist * rayDirX;
+  float fraction = wallX - std::floor(wallX);
+  if (!(fraction >= 0.0f && fraction < 1.0f)) fraction = 0.0f;
+  int texX = static_cast<int>(fraction * texels);
+  if ((side == 0 && rayDirX > 0) || (side == 1 && rayDirY < 0)) texX = texels - 1 - texX;
+  // A tile smaller than 16 x 16 has its texel coordinates clamped into it.
+  const int u = texX < S ? texX : S - 1;
+
+  uint8_t* column = pixels + x * T;
+  for (int32_t y = drawStart; y < drawEnd; ++y) {
+    // 64-bit so that a slice of any height maps to texture rows 0..15.
+    const int64_t texY = 8 * (2 * static_cast<int64_t>(y) - H + lineHeight) / lineHeight;
+    int v = S - 1 - static_cast<int>(texY);
+    if (v < 0) v = 0;
+    const uint8_t value = image[u * S + v];
+    column[y] = value == 16 ? 0 : value;
+  }
 }

@@ -1,0 +1,329 @@
+// RayCast1Test.cpp -- turning, walking, footsteps, doors, terminals and the
+// ray-cast picture of the maze.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <list>
+
+#include "audio/Audio.h"
+#include "audio/SampleIds.h"
+#include "core/CoreState.h"
+#include "core/Keys.h"
+#include "core/Layout.h"
+#include "games/Bouncer.h"
+#include "games/Platform.h"
+#include "games/RayCast1.h"
+#include "tests/unit/TestSupport.h"
+
+namespace {
+
+constexpr float halfTurn = 3.14159265f;
+constexpr float quarterTurn = 1.57079633f;
+
+class RayCast1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetWorld();
+    GameFactory(kindRayCast1, 256, 0, 512, 384);
+    game = static_cast<RayCast1*>(gameList[0]);
+    takeSounds();  // the arrival sound
+  }
+  void TearDown() override { resetWorld(); }  // frees the games
+
+  void place(float x, float y, float angle) {
+    game->posX = x;
+    game->posY = y;
+    game->angle = angle;
+  }
+
+  void hold(std::list<int> keys) { game->heldKeys = std::move(keys); }
+
+  RayCast1* game = nullptr;
+};
+
+// The palette index the last draw showed at (x, y), read back from the texture.
+int shownColour(Game& g, int x, int y) {
+  const uint8_t* rgb = g.rgbPixels + 3 * (x * g.textureSize() + y);
+  for (int i = 0; i < 16; ++i)
+    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
+  return -1;
+}
+
+// A 16 x 16 wall tile with 2 x 2 frames whose texel (u, v) of frame (1, 0) is
+// texel(u, v) and whose other frames are 0, so the picture tells which texel of
+// which frame landed where.
+Tile codedWall(const std::function<int(int, int)>& texel) {
+  Tile t = solidTile(16, 2, 2, 0);
+  uint8_t* image = t.data.data() + 2 * 16 * 16;  // frame (1, 0)
+  for (int u = 0; u < 16; ++u)
+    for (int v = 0; v < 16; ++v) image[u * 16 + v] = static_cast<uint8_t>(texel(u, v));
+  return t;
+}
+
+// Colours of the test tileset: tile t, frame (r, c) is filled with 1 + (t + 4r + c) mod 15.
+int tileColour(int tile, int row, int column) { return 1 + (tile + 4 * row + column) % 15; }
+
+}  // namespace
+
+TEST_F(RayCast1Test, FirstPictureCentreColumnStretchesTheWallTexture) {
+  // Texel (u, v) shows colour 1 + v mod 15: the rows tell which texture row landed where.
+  Tileset[15] = codedWall([](int, int v) { return 1 + v % 15; });
+  game->draw();
+  // Column 32 looks straight along +y and meets wall (9, 11) across a line of
+  // constant y at distance 1.5: 32 rows from 8 to 39, frame row 1, two picture
+  // rows per texture row, texture row 0 (stored row 15) at the bottom.
+  for (int y = 0; y < 48; ++y) {
+    SCOPED_TRACE(y);
+    if (y < 8 || y > 39) {
+      EXPECT_EQ(shownColour(*game, 32, y), 0);
+    } else {
+      const int texY = (y - 8) / 2;
+      EXPECT_EQ(shownColour(*game, 32, y), 1 + (15 - texY) % 15);
+    }
+  }
+}
+
+TEST_F(RayCast1Test, CornerTiesStepAlongYAndDistanceIsPerpendicular) {
+  // Column 0 of the first picture looks along (-1, 1) and passes exactly through
+  // cell corners: stepping y at each tie it meets wall (8, 11) across constant y
+  // (frame row 1); stepping x it would meet (7, 10) across constant x instead.
+  // Its perpendicular distance is 1.5 like the centre column's, so the same rows.
+  game->draw();
+  EXPECT_EQ(shownColour(*game, 0, 7), 0);
+  EXPECT_EQ(shownColour(*game, 0, 8), tileColour(15, 1, 0));
+  EXPECT_EQ(shownColour(*game, 0, 39), tileColour(15, 1, 0));
+  EXPECT_EQ(shownColour(*game, 0, 40), 0);
+}
+
+TEST_F(RayCast1Test, TextureColumnFollowsTheHitPointReadFromTheViewer) {
+  // Texel (u, v) shows colour 1 + u mod 15, in every frame.
+  Tile wall = solidTile(16, 2, 2, 0);
+  for (size_t k = 0; k < wall.data.size(); ++k)
+    wall.data[k] = static_cast<uint8_t>(1 + (k % 256) / 16 % 15);  // k mod 256 = u * 16 + v
+  Tileset[15] = wall;
+  struct Case { float x, y, angle; int texX; };
+  const Case cases[] = {
+      {9.5f, 9.5f, 0.0f, 8},            // the first picture
+      {9.3f, 9.5f, 0.0f, 4},            // facing +y across constant y
+      {9.3f, 9.5f, halfTurn, 11},       // facing -y: mirrored
+      {9.5f, 9.3f, quarterTurn, 11},    // facing +x across constant x: mirrored
+      {9.5f, 9.3f, -quarterTurn, 4},    // facing -x
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texX);
+    place(c.x, c.y, c.angle);
+    game->draw();
+    EXPECT_EQ(shownColour(*game, 32, 24), 1 + c.texX % 15);
+  }
+}
+
+TEST_F(RayCast1Test, EveryHeldEntryActsSoTwinKeysActTwice) {
+  struct Case { std::list<int> keys; float angle, y; };
+  const Case cases[] = {
+      {{keyLeft, keyRight}, 0.0f, 9.5f},
+      {{keyLeft, keyA}, -0.16f, 9.5f},
+      {{::keyUp}, 0.0f, 9.62f},
+      {{::keyUp, keyW}, 0.0f, 9.74f},
+      {{keyS}, 0.0f, 9.42f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    place(9.5f, 9.5f, 0.0f);
+    hold(c.keys);
+    game->update(1);
+    EXPECT_NEAR(game->angle, c.angle, 1e-6);
+    EXPECT_NEAR(game->posY, c.y, 1e-5);
+    EXPECT_FLOAT_EQ(game->posX, 9.5f);
+  }
+}
+
+TEST_F(RayCast1Test, BlockedAxisSlidesAlongTheWall) {
+  // Heading up and to the right next to the wall row 11: y is blocked, x moves.
+  place(9.5f, 10.95f, 0.5f);
+  hold({::keyUp});
+  game->update(1);
+  EXPECT_NEAR(game->posX, 9.5f + std::sin(0.5) * 0.12, 1e-6);
+  EXPECT_FLOAT_EQ(game->posY, 10.95f);
+}
+
+TEST_F(RayCast1Test, FootstepsAlternateAndTheFourthCycleRaisesTheMusic) {
+  struct Case {
+    const char* what;
+    float y;           // start height, 10.95 faces the wall (9, 11)
+    std::list<int> keys;
+    int timer, count, ticks;
+    int sound;         // -1 for none
+    int timerAfter, countAfter, music;
+  };
+  const Case cases[] = {
+      {"first step", 9.5f, {::keyUp}, 11, 0, 1, sampleStep3a, 12, 0, 0},
+      {"second step wraps", 9.5f, {::keyUp}, 23, 0, 1, sampleStep3b, 0, 1, 0},
+      {"into a wall still walks", 10.95f, {::keyUp}, 11, 0, 1, sampleStep3a, 12, 0, 0},
+      {"between steps", 9.5f, {keyS}, 5, 0, 1, -1, 6, 0, 0},
+      {"turning is no walk", 9.5f, {keyLeft}, 11, 0, 1, -1, 11, 0, 0},
+      {"fourth cycle", 9.5f, {::keyUp}, 23, 3, 2, sampleStep3b, 1, 4, 8},
+      {"fifth cycle", 9.5f, {::keyUp}, 23, 4, 1, sampleStep3b, 0, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    musicLevel = 0;
+    place(9.5f, c.y, 0.0f);
+    hold(c.keys);
+    game->stepTimer = c.timer;
+    game->stepCount = c.count;
+    game->update(c.ticks);
+    const auto sounds = takeSounds();
+    if (c.sound < 0) {
+      EXPECT_TRUE(sounds.empty());
+    } else {
+      ASSERT_EQ(sounds.size(), 1u);
+      EXPECT_EQ(sounds[0].sampleId, c.sound);
+      EXPECT_FLOAT_EQ(sounds[0].volume, 0.3f);
+      EXPECT_FLOAT_EQ(sounds[0].pan, -0.25f);  // the left edge of (256, 0, 512, 384)
+    }
+    EXPECT_EQ(game->stepTimer, c.timerAfter);
+    EXPECT_EQ(game->stepCount, c.countAfter);
+    EXPECT_EQ(musicLevel, c.music);
+  }
+}
+
+TEST_F(RayCast1Test, ALongUpdatePastBothStepsDoesNotSilenceTheFootsteps) {
+  hold({::keyUp});
+  game->stepTimer = 11;
+  game->update(13);  // 11 -> 24 in one update: only the first step sounds
+  auto sounds = takeSounds();
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].sampleId, sampleStep3a);
+  game->update(1);  // the second step follows instead of never coming
+  sounds = takeSounds();
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].sampleId, sampleStep3b);
+  EXPECT_EQ(game->stepTimer, 1);
+  EXPECT_EQ(game->stepCount, 1);
+}
+
+TEST_F(RayCast1Test, DoorFollowsItsButtonButNeverTrapsThePlayer) {
+  hold({::keyUp});
+  // Closed door (2, 7) seen from (2.5, 5.5): tile 16, faces across constant y use frame row 1.
+  place(2.5f, 5.5f, 0.0f);
+  game->draw();
+  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(16, 1, 0));
+  // Open: seen through, down to the terminal (2, 11) that has not fired.
+  button1Held = true;
+  game->draw();
+  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(18, 0, 0));
+
+  button1Held = false;
+  place(2.5f, 6.95f, 0.0f);
+  game->update(1);
+  EXPECT_FLOAT_EQ(game->posY, 6.95f);  // closed: blocked
+  button1Held = true;
+  game->update(1);
+  EXPECT_NEAR(game->posY, 7.07f, 1e-6);  // open: inside the doorway
+
+  button1Held = false;  // the door closes around the player
+  game->update(1);
+  EXPECT_NEAR(game->posY, 7.19f, 1e-6);  // moving within it
+  place(2.5f, 7.95f, 0.0f);
+  game->update(1);
+  EXPECT_NEAR(game->posY, 8.07f, 1e-6);  // and out of it
+  place(2.5f, 8.05f, halfTurn);
+  game->update(1);
+  EXPECT_FLOAT_EQ(game->posY, 8.05f);  // but not back in
+}
+
+TEST_F(RayCast1Test, EachTerminalAddsItsGameOnceFromTheMiddleOfTheView) {
+  struct Case { float x, y, angle; int kind; };
+  const Case cases[] = {
+      {2.5f, 10.95f, 0.0f, kindPlatform},      // terminal (2, 11)
+      {10.95f, 2.5f, quarterTurn, kindBouncer},  // terminal (11, 2)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SetUp();
+    game->viewport = Rect{101, 203, 503, 509};
+    place(c.x, c.y, c.angle);
+    game->draw();
+    EXPECT_EQ(shownColour(*game, 32, 24), tileColour(18, 0, 0));
+    hold({::keyUp});
+    game->update(1);
+    ASSERT_EQ(gameList.size(), 2u);
+    if (c.kind == kindPlatform) EXPECT_NE(dynamic_cast<Platform*>(gameList[1]), nullptr);
+    else EXPECT_NE(dynamic_cast<Bouncer*>(gameList[1]), nullptr);
+    // The middle half of (101, 203, 503, 509), each value truncated.
+    EXPECT_EQ(gameList[1]->viewport, (Rect{201, 279, 402, 432}));
+    EXPECT_EQ(gameList[0]->targetViewport, LayoutTable[1][0]);
+    EXPECT_EQ(gameList[1]->targetViewport, LayoutTable[1][1]);
+    auto sounds = takeSounds();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].sampleId, sampleTerminal);
+    EXPECT_FLOAT_EQ(game->posX, c.x);  // the terminal still blocks
+    EXPECT_FLOAT_EQ(game->posY, c.y);
+
+    game->update(1);  // a second time it only blocks
+    EXPECT_EQ(gameList.size(), 2u);
+    sounds = takeSounds();
+    for (const PlayedSound& s : sounds) EXPECT_NE(s.sampleId, sampleTerminal);
+    game->draw();
+    EXPECT_EQ(shownColour(*game, 32, 24), tileColour(18, 1, 0));  // the fired face
+  }
+}
+
+TEST_F(RayCast1Test, WallFramesAnimateWithTheTickCount) {
+  tickCount = 4 * 5;  // frame column 5 mod 2 = 1
+  game->draw();
+  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(15, 1, 1));
+  EXPECT_EQ(shownColour(*game, 32, 47), 0);  // the top row is never covered
+}
+
+TEST_F(RayCast1Test, AWallAtNoDistanceFillsTheColumnWithTheMiddleTextureRows) {
+  Tileset[15] = codedWall([](int, int v) { return 1 + v % 15; });
+  // Standing on the boundary of wall row 0 (and a hair above it), facing it:
+  // slices far taller than an int32 can hold, or taller than 8 x height can.
+  for (float y : {1.0f, std::nextafter(1.0f, 2.0f)}) {
+    SCOPED_TRACE(y);
+    place(9.5f, y, halfTurn);
+    game->draw();
+    for (int row = 0; row < 47; ++row) {
+      const int v = row < 24 ? 15 - 7 : 15 - 8;  // texture rows 7 and 8
+      ASSERT_EQ(shownColour(*game, 32, row), 1 + v) << row;
+    }
+    EXPECT_EQ(shownColour(*game, 32, 47), 0);
+  }
+}
+
+TEST_F(RayCast1Test, DegenerateWallTilesAreNeverReadOutsideTheirImages) {
+  struct Case { const char* what; bool present; Tile tile; int shown; };
+  const Case cases[] = {
+      {"missing", false, Tile(), 0},
+      {"32 x 32", true, solidTile(32, 2, 2, 9), 9},
+      {"one frame row, the face needs two", true, solidTile(16, 1, 2, 7), 0},
+      {"no frame columns", true, solidTile(16, 2, 0, 7), 0},
+      {"size 0", true, solidTile(0, 2, 2, 7), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.present) Tileset[15] = c.tile;
+    else Tileset.resize(15);
+    game->draw();
+    EXPECT_EQ(shownColour(*game, 32, 24), c.shown);
+    EXPECT_EQ(shownColour(*game, 32, 8), c.shown);
+    EXPECT_EQ(shownColour(*game, 32, 39), c.shown);
+  }
+}
+
+TEST_F(RayCast1Test, ASmallWallTileHasItsTexelsClampedIntoIt) {
+  // 8 x 8 with the face's frame (1, 0) last: texel (u, v) shows 1 + v, and the
+  // frame before it 15, so a read past either end of the image would show.
+  Tile small = solidTile(8, 2, 1, 15);
+  for (int k = 0; k < 64; ++k) small.data[64 + k] = static_cast<uint8_t>(1 + k % 8);
+  Tileset[15] = small;
+  game->draw();
+  for (int y = 8; y < 40; ++y) {
+    const int texY = (y - 8) / 2;
+    const int v = texY <= 7 ? 7 - texY : 0;  // the upper half repeats the top row
+    EXPECT_EQ(shownColour(*game, 32, y), 1 + v) << y;
+  }
+}
