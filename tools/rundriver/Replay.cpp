@@ -2,6 +2,8 @@
 #include "tools/rundriver/Replay.h"
 
 #include "audio/Audio.h"
+#include "audio/AudioState.h"
+#include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/DataPath.h"
 #include "core/Game.h"
@@ -85,9 +87,19 @@ class Watcher {
       endDone_ = true;
       r.milestones.push_back({tickCount, "endPhase512", endPhase});
     }
+    // A voice claimed since the last pass is a sound the run asked for.
+    for (int v = 0; v < voiceCount; ++v) {
+      if (claimed[v] && !claimed_[v]) {
+        const int id = voices[v].sampleId;
+        if (id >= 0 && id < sampleCount) ++r.soundsStarted[id];
+        if (id == sampleStart) r.milestones.push_back({tickCount, "start", 0});
+      }
+      claimed_[v] = claimed[v];
+    }
   }
 
  private:
+  bool claimed_[voiceCount] = {};
   size_t games_ = 0;
   int32_t musicLevel_ = 0;
   int32_t level_ = -1;
@@ -139,6 +151,7 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
       while (running && headless::now() < origin + t) {
         running = mainLoopPass(clock);
         watcher.observe(r);
+        if (options.afterPass) options.afterPass();
       }
     };
     for (const ScriptStep& s : script.steps) {
@@ -150,11 +163,12 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
           r.failures.push_back("line " + std::to_string(s.line) + ": expected " + s.name + " " + s.op +
                                " " + std::to_string(s.value) + ", got " + std::to_string(got) +
                                " at tick " + std::to_string(tickCount));
-      } else if (s.kind == ScriptStep::Shot) {
+      } else if (s.kind == ScriptStep::Shot && !options.shotFolder.empty()) {
         const int swaps = headless::swapCount();
         while (running && headless::swapCount() == swaps) {
           running = mainLoopPass(clock);
           watcher.observe(r);
+          if (options.afterPass) options.afterPass();
         }
         const auto rgb = headless::composeFrame();
         if (!headless::writePng(options.shotFolder + s.name, rgb, headless::displayWidth(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@ struct ReplayOptions {
   bool captureAudio = false;     // keep the sound track
   bool hashFrames = true;        // fold every presented frame into frameHash
   uint32_t extraMs = 0;          // keep running this long after the script's end
+  std::function<void()> afterPass;  // called after every main-loop pass
 };
 
 // Something that happened in the run, at the tick count after the pass it happened in.
 struct Milestone {
   int32_t tick;
-  std::string what;  // "game" (value: its kind), "musicLevel", "level", "endPhase512", "exit"
+  std::string what;  // "game" (value: its kind), "musicLevel", "level", "endPhase512",
+                     // "start" (the chime got a voice), "exit" (value: the status)
   int64_t value;
 };
 
@@ -30,6 +33,7 @@ struct ReplayResult {
   int exitStatus = -1;              // status the game ended with, -1 while it runs
   std::vector<std::string> failures;  // expectations that did not hold, and bad shots
   std::vector<Milestone> milestones;
+  int soundsStarted[46] = {};       // by SampleId: sounds that got a voice
   uint64_t frameHash = 0;           // of every presented frame, in order
   uint64_t audioHash = 0;           // of the sound track, when captured
   int frames = 0;

@@ -2,7 +2,8 @@
 // checks its expectations, saves its pictures and, if asked, its sound track.
 //
 //   quorvel-run SCRIPT [--seed N] [--display WxH] [--data DIR] [--shots DIR]
-//                      [--wav FILE] [--extra MS]
+//                      [--wav FILE] [--extra MS] [--trace MS]
+// --trace prints where every figure is, every MS of game time: for writing scripts.
 // Exits 0 when every expectation held, 1 otherwise, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,14 @@
 #include <sstream>
 #include <string>
 
+#include "audio/Audio.h"
+#include "core/CoreState.h"
+#include "games/BigGrid.h"
+#include "games/Bouncer.h"
+#include "games/Platform.h"
+#include "games/RayCast1.h"
+#include "games/SmallGrid.h"
+#include "games/SmallGrid2.h"
 #include "platform/HeadlessPlatform.h"
 #include "tools/rundriver/KeyScript.h"
 #include "tools/rundriver/Replay.h"
@@ -22,10 +31,31 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
+void printTrace() {
+  std::printf("%7u ms tick %6d games %zu music %2d buttons %d%d%d |", headless::now(), tickCount,
+              gameList.size(), musicLevel, button0Held, button1Held, button2Held);
+  for (Game* g : gameList) {
+    if (auto* b = dynamic_cast<BigGrid*>(g))
+      std::printf(" big L%d (%d,%d) intro %d", b->level, b->cellX, b->cellY, b->introTimer);
+    else if (auto* s = dynamic_cast<SmallGrid*>(g))
+      std::printf(" small (%d,%d)", s->figure.cellX, s->figure.cellY);
+    else if (auto* t = dynamic_cast<SmallGrid2*>(g))
+      std::printf(" small2 (%d,%d)", t->figure.cellX, t->figure.cellY);
+    else if (auto* r = dynamic_cast<RayCast1*>(g))
+      std::printf(" maze (%.3f,%.3f) a %.3f", r->posX, r->posY, r->angle);
+    else if (auto* p = dynamic_cast<Platform*>(g))
+      std::printf(" platform (%.2f,%.2f) v (%.2f,%.2f)", p->posX, p->posY, p->velX, p->velY);
+    else if (auto* c = dynamic_cast<Bouncer*>(g))
+      std::printf(" bouncer (%d,%d) chaser (%d,%d) freeze %d", c->playerX, c->playerY, c->chaserX,
+                  c->chaserY, c->freezeTimer);
+  }
+  std::printf("\n");
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: quorvel-run SCRIPT [--seed N] [--display WxH] [--data DIR] "
-               "[--shots DIR] [--wav FILE] [--extra MS]\n");
+               "[--shots DIR] [--wav FILE] [--extra MS] [--trace MS]\n");
   return 2;
 }
 
@@ -53,6 +83,14 @@ int main(int argc, char** argv) {
       options.captureAudio = true;
     } else if (a == "--extra" && hasValue) {
       options.extraMs = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (a == "--trace" && hasValue) {
+      const uint32_t every = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+      uint32_t next = 0;
+      options.afterPass = [every, next]() mutable {
+        if (headless::now() < next) return;
+        next = headless::now() + every;
+        printTrace();
+      };
     } else if (a[0] != '-' && scriptPath.empty()) {
       scriptPath = a;
     } else {
