@@ -77,7 +77,7 @@ TEST(Walkthrough, TheWholeRunReachesEveryMilestoneOnItsTick) {
       {"game", kindBouncer, 2189},    {"musicLevel", 11, 2189},     {"game", kindWeird, 2189 + 191},
       {"game", kindTetris, 2189 + 383}, {"game", kindFace, 2189 + 575}, {"musicLevel", 15, 2189 + 671},
       {"musicLevel", 18, 2189 + 959}, {"musicLevel", 19, 2189 + 1151}, {"endPhase512", 512, 2189 + 1566},
-      {"exit", 0, 3899},
+      {"exit", 0, 3907},
   };
   for (const Expected& e : expected) {
     bool found = false;

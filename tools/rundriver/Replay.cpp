@@ -193,3 +193,33 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
   }
   return r;
 }
+
+bool writeGamePictures(const std::string& folder, const headless::Config& display) {
+  static const char* const names[9] = {"BigGrid",  "SmallGrid", "SmallGrid2", "RayCast1", "Platform",
+                                       "Bouncer",  "Weird",     "Tetris",     "Face"};
+  bool ok = true;
+  for (int kind = 0; kind < 9; ++kind) {
+    resetCoreState();
+    headless::reset(display);
+    onProcessEnd = throwEnded;
+    try {
+      init();
+      // Start-up made the grid game; make this one the only game instead.
+      resetCoreState();
+      screenWidth = display.displayWidth;
+      screenHeight = display.displayHeight;
+      GameFactory(kind, 0, 0, 1024, 768);
+      if (auto* grid = dynamic_cast<BigGrid*>(gameList[0])) grid->introTimer = 0;  // past the title
+      gameList[0]->viewport = gameList[0]->targetViewport;
+      LoopClock clock = startLoopClock();
+      while (headless::now() < 1000) mainLoopPass(clock);
+      const std::string path = folder + "game-" + std::to_string(kind) + "-" + names[kind] + ".png";
+      ok = headless::writePng(path, headless::composeFrame(), display.displayWidth,
+                              display.displayHeight) && ok;
+    } catch (const Ended&) {
+      ok = false;
+    }
+    onProcessEnd = nullptr;
+  }
+  return ok;
+}

@@ -3,6 +3,7 @@
 //
 //   quorvel-run SCRIPT [--seed N] [--display WxH] [--data DIR] [--shots DIR]
 //                      [--wav FILE] [--extra MS] [--trace MS]
+//   quorvel-run --each-game DIR [--display WxH] [--data DIR]
 // --trace prints where every figure is, every MS of game time: for writing scripts.
 // Exits 0 when every expectation held, 1 otherwise, 2 on bad arguments.
 #include <cstdio>
@@ -63,8 +64,9 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
+  // A script is needed unless --each-game is given.
   ReplayOptions options;
-  std::string scriptPath, wavPath;
+  std::string scriptPath, wavPath, eachGameFolder;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
       options.captureAudio = true;
     } else if (a == "--extra" && hasValue) {
       options.extraMs = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (a == "--each-game" && hasValue) {
+      eachGameFolder = withSlash(argv[++i]);
     } else if (a == "--trace" && hasValue) {
       const uint32_t every = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
       uint32_t next = 0;
@@ -96,6 +100,12 @@ int main(int argc, char** argv) {
     } else {
       return usage();
     }
+  }
+  if (!eachGameFolder.empty()) {
+    const bool ok = writeGamePictures(eachGameFolder, options.display);
+    std::printf("%s pictures of each game in %s\n", ok ? "wrote" : "could not write all",
+                eachGameFolder.c_str());
+    return ok ? 0 : 1;
   }
   std::ifstream file(scriptPath);
   if (!file) {
