@@ -124,8 +124,8 @@ void BM_NineGamePassHeadless(benchmark::State& state) {
   }
   if (state.range(0) == 1)
     for (Game* g : gameList) {
-      g->keyDown(keyRight);
-      g->keyDown(keyUp);
+      g->keyDown(keyArrowRight);
+      g->keyDown(keyArrowUp);
     }
   for (auto _ : state) {
     for (size_t i = 0; i < gameList.size(); ++i) {

@@ -17,9 +17,9 @@ constexpr int centreX = 16, centreY = 12;
 // (up and w among them).
 int lookFor(int key) {
   switch (key) {
-    case keyA: case keyLeft:  return 3;
-    case keyD: case keyRight: return 4;
-    case keyS: case ::keyDown:  return 5;
+    case keyA: case keyArrowLeft:  return 3;
+    case keyD: case keyArrowRight: return 4;
+    case keyS: case keyArrowDown:  return 5;
     default: return -1;
   }
 }

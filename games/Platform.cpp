@@ -67,7 +67,7 @@ bool Platform::isSolid(int cellType) {
 }
 
 void Platform::keyDown(int key) {
-  if ((key == keyW || key == ::keyUp) && velY == 0.0f) {
+  if ((key == keyW || key == keyArrowUp) && velY == 0.0f) {
     const int below = rowOf(posY) - 1;
     const bool ground = cellSolid(colOf(posX - boxLeft), below) ||
                         cellSolid(colOf(posX + boxRight), below);
@@ -83,8 +83,8 @@ void Platform::update(int ticks) {
   // Once per update, before the per-tick steps.
   const double push = static_cast<double>(0.56f) * ticks;
   for (auto it = heldKeys.rbegin(); it != heldKeys.rend(); ++it) {
-    if (*it == keyA || *it == keyLeft) velX = static_cast<float>(velX - push);
-    if (*it == keyD || *it == keyRight) velX = static_cast<float>(velX + push);
+    if (*it == keyA || *it == keyArrowLeft) velX = static_cast<float>(velX - push);
+    if (*it == keyD || *it == keyArrowRight) velX = static_cast<float>(velX + push);
   }
   for (int i = 0; i < ticks; ++i) tick();
   if (posY >= 96.0f) raiseMusicLevel(10);

@@ -77,17 +77,17 @@ void RayCast1::update(int ticks) {
   // Every entry acts, so a key held together with its twin acts twice.
   for (auto it = heldKeys.rbegin(); it != heldKeys.rend(); ++it) {
     switch (*it) {
-      case keyA: case keyLeft:
+      case keyA: case keyArrowLeft:
         angle = static_cast<float>(angle - static_cast<double>(0.08f) * ticks);
         break;
-      case keyD: case keyRight:
+      case keyD: case keyArrowRight:
         angle = static_cast<float>(angle + static_cast<double>(0.08f) * ticks);
         break;
-      case keyW: case ::keyUp:
+      case keyW: case keyArrowUp:
         walk(static_cast<double>(0.12f) * ticks);
         moved = true;
         break;
-      case keyS: case ::keyDown:
+      case keyS: case keyArrowDown:
         walk(-static_cast<double>(0.08f) * ticks);
         moved = true;
         break;

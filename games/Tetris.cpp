@@ -36,22 +36,22 @@ Tetris::Tetris()
 
 void Tetris::steer(int key, int ticks) {
   switch (key) {
-    case keyW: case ::keyUp:
+    case keyW: case keyArrowUp:
       if (colourCooldown <= 0) {
         pieceColour = pieceColour % 3 + 1;
         colourCooldown = colourTicks;
       }
       break;
-    case keyS: case ::keyDown:
+    case keyS: case keyArrowDown:
       fallTimer -= downSpeedUp * ticks;
       break;
-    case keyD: case keyRight:
+    case keyD: case keyArrowRight:
       if (moveCooldown <= 0 && pieceX < boardColumns - 1 && cell(pieceX + 1, pieceY) == 0) {
         moveCooldown = moveTicks;
         pieceX += 1;
       }
       break;
-    case keyA: case keyLeft:
+    case keyA: case keyArrowLeft:
       if (moveCooldown <= 0 && pieceX > 0 && cell(pieceX - 1, pieceY) == 0) {
         moveCooldown = moveTicks;
         pieceX -= 1;

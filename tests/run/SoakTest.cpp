@@ -71,8 +71,8 @@ std::string misplacedFigure() {
 // or Escape), the next one starts.
 void soak(unsigned seed, int simMinutes) {
   std::mt19937 random(seed);
-  const int keys[] = {keyLeft, keyRight, keyUp, keyDown, keyA, keyD, keyS, keyW,
-                      keySpace, 304, 306, 301, 'q', keyLeft, keyRight, keyUp};
+  const int keys[] = {keyArrowLeft, keyArrowRight, keyArrowUp, keyArrowDown, keyA, keyD, keyS, keyW,
+                      keySpace, 304, 306, 301, 'q', keyArrowLeft, keyArrowRight, keyArrowUp};
   uint64_t elapsedMs = 0;
   int runs = 0;
   while (elapsedMs < static_cast<uint64_t>(simMinutes) * 60000) {
@@ -102,7 +102,7 @@ void soak(unsigned seed, int simMinutes) {
             held.push_back(k);
           }
         }
-        if (random() % 1000 == 0) headless::pushKey(now, false, keyLeft);  // a lone key-up
+        if (random() % 1000 == 0) headless::pushKey(now, false, keyArrowLeft);  // a lone key-up
         const uint32_t stall = random() % 50 == 0 ? random() % 3000 : random() % 40;
         headless::advance(stall);
         const uint32_t before = headless::now();

@@ -92,14 +92,14 @@ TEST_F(BigGridTest, ConstructionStartsARun) {
 }
 
 TEST_F(BigGridTest, NewestDirectionKeyWinsAndReleasingItHandsBack) {
-  grid->keyDown(keyDown);
-  grid->keyDown(keyRight);
+  grid->keyDown(keyArrowDown);
+  grid->keyDown(keyArrowRight);
   grid->keyDown(keySpace);  // not a direction: skipped
   grid->update(1);
   EXPECT_EQ(grid->cellX, 2);
   EXPECT_EQ(grid->cellY, 3);
 
-  grid->keyUp(keyRight);
+  grid->keyUp(keyArrowRight);
   runTicks(13);  // the next step may start 14 ticks after the last
   EXPECT_EQ(grid->cellY, 3);
   runTicks(1);
@@ -108,7 +108,7 @@ TEST_F(BigGridTest, NewestDirectionKeyWinsAndReleasingItHandsBack) {
 }
 
 TEST_F(BigGridTest, HoldingIntoAWallBumpsEvery14TicksAndSnapsBack) {
-  grid->keyDown(keyUp);  // (1, 4) is a wall
+  grid->keyDown(keyArrowUp);  // (1, 4) is a wall
   std::vector<int> bumpedAt;
   for (int i = 0; i <= 42; ++i) {
     grid->update(1);
@@ -131,7 +131,7 @@ TEST_F(BigGridTest, AStepSlidesInOver11TicksAndSoundsOnlyDuringARun) {
     gameCount = c.gameCount;
     musicLevel = 0;
     placeAt(0, 1, 3);
-    tap(keyRight);
+    tap(keyArrowRight);
     EXPECT_EQ(grid->cellX, 2);
     EXPECT_EQ(grid->offsetX, -64);
     EXPECT_EQ(musicLevel, 2);
@@ -154,7 +154,7 @@ TEST_F(BigGridTest, AStepSlidesInOver11TicksAndSoundsOnlyDuringARun) {
 TEST_F(BigGridTest, EachTerminalAddsItsGameOnceAndNeverAfterADeeperOne) {
   // Level 0's terminal at (4, 3), bumped from below.
   placeAt(0, 4, 2);
-  tap(keyUp);
+  tap(keyArrowUp);
   ASSERT_EQ(gameList.size(), 2u);
   EXPECT_NE(dynamic_cast<SmallGrid*>(gameList[1]), nullptr);
   EXPECT_EQ(gameList[1]->viewport, (Rect{1010, 754, 1262, 1005}));
@@ -167,14 +167,14 @@ TEST_F(BigGridTest, EachTerminalAddsItsGameOnceAndNeverAfterADeeperOne) {
   EXPECT_EQ(sounds[0].sampleId, sampleTerminal);
 
   runTicks(14);
-  tap(keyUp);
+  tap(keyArrowUp);
   EXPECT_EQ(grid->offsetY, 6);
   EXPECT_EQ(gameList.size(), 2u);
 
   // Level 1's terminal at (1, 1), from inside door A; every division truncates.
   grid->viewport = Rect{10, 20, 610, 460};
   placeAt(1, 2, 1);
-  tap(keyLeft);
+  tap(keyArrowLeft);
   ASSERT_EQ(gameList.size(), 3u);
   EXPECT_NE(dynamic_cast<SmallGrid2*>(gameList[2]), nullptr);
   EXPECT_EQ(gameList[2]->viewport, (Rect{160, 166, 310, 313}));
@@ -183,13 +183,13 @@ TEST_F(BigGridTest, EachTerminalAddsItsGameOnceAndNeverAfterADeeperOne) {
 
   // Level 0's terminal is spent for good.
   placeAt(0, 4, 2);
-  tap(keyUp);
+  tap(keyArrowUp);
   EXPECT_EQ(gameList.size(), 3u);
   EXPECT_EQ(musicLevel, 5);
 
   // Level 2's terminal at (1, 2), from inside door A.
   placeAt(2, 2, 2);
-  tap(keyLeft);
+  tap(keyArrowLeft);
   ASSERT_EQ(gameList.size(), 4u);
   EXPECT_NE(dynamic_cast<RayCast1*>(gameList[3]), nullptr);
   EXPECT_EQ(grid->nextTerminalLevel, 3);
@@ -199,8 +199,8 @@ TEST_F(BigGridTest, EachTerminalAddsItsGameOnceAndNeverAfterADeeperOne) {
 TEST_F(BigGridTest, DoorsOpenWithTheirOwnButtonAndStayOpenUnderThePlayer) {
   struct Case { int level, doorX, doorY, inKey, outKey; bool* own; bool* other; int tile; };
   const Case cases[] = {
-      {0, 3, 1, keyDown, keyUp, &button0Held, &button1Held, 4},     // door A, entered from above
-      {1, 4, 2, keyRight, keyLeft, &button1Held, &button0Held, 11}, // door B, entered from the left
+      {0, 3, 1, keyArrowDown, keyArrowUp, &button0Held, &button1Held, 4},     // door A, entered from above
+      {1, 4, 2, keyArrowRight, keyArrowLeft, &button1Held, &button0Held, 11}, // door B, entered from the left
   };
   for (const Case& c : cases) {
     const int fromX = 3, fromY = 2;
@@ -238,9 +238,9 @@ TEST_F(BigGridTest, DoorsOpenWithTheirOwnButtonAndStayOpenUnderThePlayer) {
 TEST_F(BigGridTest, StairsChangeLevelOnTheSeventhTickAfterTheStep) {
   struct Case { int level, x, y, key; int newLevel, newY, offsetY, music; };
   const Case cases[] = {
-      {0, 3, 1, keyDown, 1, 3, 26, 4},  // down from door A at (3, 1) to the stairs (3, 0)
-      {1, 4, 1, keyDown, 2, 3, 26, 6},  // down through (4, 0)
-      {1, 3, 3, keyUp, 0, 1, -26, 2},   // up through (3, 4): no raise beyond the step's
+      {0, 3, 1, keyArrowDown, 1, 3, 26, 4},  // down from door A at (3, 1) to the stairs (3, 0)
+      {1, 4, 1, keyArrowDown, 2, 3, 26, 6},  // down through (4, 0)
+      {1, 3, 3, keyArrowUp, 0, 1, -26, 2},   // up through (3, 4): no raise beyond the step's
   };
   for (const Case& c : cases) {
     musicLevel = 0;

@@ -70,11 +70,11 @@ TEST_F(BouncerTest, WithNoKeyTheChaserCatchesInThe123rdUpdateAfterTheFreeze) {
 TEST_F(BouncerTest, PlayerMovesFourUnitsATickTheChaserOneUnitAnUpdate) {
   struct Case { std::list<int> keys; int ticks; int x, y; };
   const Case cases[] = {
-      {{keyLeft, keyRight}, 1, 192, 144},  // opposite keys cancel
-      {{::keyUp, ::keyDown, keyA}, 1, 188, 144},
+      {{keyArrowLeft, keyArrowRight}, 1, 192, 144},  // opposite keys cancel
+      {{keyArrowUp, keyArrowDown, keyA}, 1, 188, 144},
       {{keyD}, 3, 204, 144},
       {{keyS}, 8, 192, 112},
-      {{keyRight, keyD}, 32, 248, 144},  // clamped
+      {{keyArrowRight, keyD}, 32, 248, 144},  // clamped
       {{keyW}, 32, 192, 180},
   };
   for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(BouncerTest, TheChaserStaysInsideItsLimits) {
 }
 
 TEST_F(BouncerTest, FreezeIgnoresKeysAndACatchCanComeInTheUpdateThatEndsIt) {
-  game->heldKeys = {keyLeft};
+  game->heldKeys = {keyArrowLeft};
   game->freezeTimer = 1;
   game->chaserX = 190;
   game->chaserY = 148;

@@ -46,13 +46,13 @@ TEST(Face, LooksAreLayeredWithTheEarliestPressedKeyOnTop) {
   };
   const Case cases[] = {
       {{}, 5, 5, 0, 5},
-      {{keyUp}, 5, 5, 0, 5},
+      {{keyArrowUp}, 5, 5, 0, 5},
       {{keyW, keySpace}, 5, 5, 0, 5},
-      {{keyLeft}, 8, 8, 8, 8},
-      {{keyA, keyLeft}, 8, 8, 8, 8},
-      {{keyRight}, 9, 5, 0, 5},
-      {{keyLeft, keyRight}, 8, 8, 8, 8},  // right drawn first, left over it
-      {{keyRight, keyLeft}, 9, 8, 8, 8},  // left drawn first, right over it
+      {{keyArrowLeft}, 8, 8, 8, 8},
+      {{keyA, keyArrowLeft}, 8, 8, 8, 8},
+      {{keyArrowRight}, 9, 5, 0, 5},
+      {{keyArrowLeft, keyArrowRight}, 8, 8, 8, 8},  // right drawn first, left over it
+      {{keyArrowRight, keyArrowLeft}, 9, 8, 8, 8},  // left drawn first, right over it
       {{keyD, keyS}, 9, 5, 0, 10},
   };
   for (const Case& c : cases) {

@@ -124,11 +124,11 @@ TEST_F(MainLoopTest, NapRule) {
 TEST_F(MainLoopTest, KeysReachEveryGameInListOrderAndModifiersOnlyOnRelease) {
   addRecordingGame("a");
   addRecordingGame("b");
-  headless::pushKey(0, true, keyLeft);
+  headless::pushKey(0, true, keyArrowLeft);
   headless::pushKey(0, true, 304);  // left shift: not sent down
   headless::pushKey(0, true, 301);  // caps lock is a key like any other
   headless::pushKey(0, false, 304);
-  headless::pushKey(0, false, keyLeft);
+  headless::pushKey(0, false, keyArrowLeft);
   LoopClock clock = startLoopClock();
   mainLoopPass(clock);
   const std::vector<std::string> expected = {"a.down276", "b.down276", "a.down301", "b.down301",

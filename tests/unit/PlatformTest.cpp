@@ -50,7 +50,7 @@ TEST_F(PlatformTest, AJumpInTheOpenRisesTheSameWhetherTicksComeOneByOneOrTogethe
     SCOPED_TRACE(ticksPerUpdate);
     SetUp();
     game->posX = 84.0f;  // column 3: nothing above but the unheld bridge
-    game->keyDown(::keyUp);
+    game->keyDown(keyArrowUp);
     EXPECT_FLOAT_EQ(game->velY, 6.0f);
     const auto sounds = takeSounds();
     ASSERT_EQ(sounds.size(), 1u);
@@ -61,7 +61,7 @@ TEST_F(PlatformTest, AJumpInTheOpenRisesTheSameWhetherTicksComeOneByOneOrTogethe
     game->keyDown(keyW);  // in the air: no second jump
     EXPECT_FLOAT_EQ(game->velY, 6.0f);
     EXPECT_TRUE(takeSounds().empty());
-    EXPECT_EQ(game->heldKeys, (std::list<int>{::keyUp, keyW}));
+    EXPECT_EQ(game->heldKeys, (std::list<int>{keyArrowUp, keyW}));
 
     run(13 / ticksPerUpdate, ticksPerUpdate);
     EXPECT_NEAR(game->posY, 24.1f + 37.05f, 1e-3);
@@ -89,7 +89,7 @@ TEST_F(PlatformTest, FromTheStartCellTheHeadMeetsTheWallAbove) {
 }
 
 TEST_F(PlatformTest, RunningSettlesNearOnePointSixAndDecaysToRest) {
-  game->heldKeys = {keyRight};
+  game->heldKeys = {keyArrowRight};
   run(15);
   const float before = game->posX;
   game->update(1);
@@ -111,7 +111,7 @@ TEST_F(PlatformTest, RunningSettlesNearOnePointSixAndDecaysToRest) {
 TEST_F(PlatformTest, RunningIntoAWallStopsAtOnce) {
   struct Case { int key; float lo, hi; };
   const Case cases[] = {
-      {keyRight, 168.0f - 1 - 1.7f, 168.0f - 1},  // the wall of cell (7, 1)
+      {keyArrowRight, 168.0f - 1 - 1.7f, 168.0f - 1},  // the wall of cell (7, 1)
       {keyA, 24.0f + 4, 24.0f + 4 + 1.7f},        // the side wall
   };
   for (const Case& c : cases) {

@@ -121,10 +121,10 @@ TEST_F(RayCast1Test, TextureColumnFollowsTheHitPointReadFromTheViewer) {
 TEST_F(RayCast1Test, EveryHeldEntryActsSoTwinKeysActTwice) {
   struct Case { std::list<int> keys; float angle, y; };
   const Case cases[] = {
-      {{keyLeft, keyRight}, 0.0f, 9.5f},
-      {{keyLeft, keyA}, -0.16f, 9.5f},
-      {{::keyUp}, 0.0f, 9.62f},
-      {{::keyUp, keyW}, 0.0f, 9.74f},
+      {{keyArrowLeft, keyArrowRight}, 0.0f, 9.5f},
+      {{keyArrowLeft, keyA}, -0.16f, 9.5f},
+      {{keyArrowUp}, 0.0f, 9.62f},
+      {{keyArrowUp, keyW}, 0.0f, 9.74f},
       {{keyS}, 0.0f, 9.42f},
   };
   for (const Case& c : cases) {
@@ -141,7 +141,7 @@ TEST_F(RayCast1Test, EveryHeldEntryActsSoTwinKeysActTwice) {
 TEST_F(RayCast1Test, BlockedAxisSlidesAlongTheWall) {
   // Heading up and to the right next to the wall row 11: y is blocked, x moves.
   place(9.5f, 10.95f, 0.5f);
-  hold({::keyUp});
+  hold({keyArrowUp});
   game->update(1);
   EXPECT_NEAR(game->posX, 9.5f + std::sin(0.5) * 0.12, 1e-6);
   EXPECT_FLOAT_EQ(game->posY, 10.95f);
@@ -157,13 +157,13 @@ TEST_F(RayCast1Test, FootstepsAlternateAndTheFourthCycleRaisesTheMusic) {
     int timerAfter, countAfter, music;
   };
   const Case cases[] = {
-      {"first step", 9.5f, {::keyUp}, 11, 0, 1, sampleStep3a, 12, 0, 0},
-      {"second step wraps", 9.5f, {::keyUp}, 23, 0, 1, sampleStep3b, 0, 1, 0},
-      {"into a wall still walks", 10.95f, {::keyUp}, 11, 0, 1, sampleStep3a, 12, 0, 0},
+      {"first step", 9.5f, {keyArrowUp}, 11, 0, 1, sampleStep3a, 12, 0, 0},
+      {"second step wraps", 9.5f, {keyArrowUp}, 23, 0, 1, sampleStep3b, 0, 1, 0},
+      {"into a wall still walks", 10.95f, {keyArrowUp}, 11, 0, 1, sampleStep3a, 12, 0, 0},
       {"between steps", 9.5f, {keyS}, 5, 0, 1, -1, 6, 0, 0},
-      {"turning is no walk", 9.5f, {keyLeft}, 11, 0, 1, -1, 11, 0, 0},
-      {"fourth cycle", 9.5f, {::keyUp}, 23, 3, 2, sampleStep3b, 1, 4, 8},
-      {"fifth cycle", 9.5f, {::keyUp}, 23, 4, 1, sampleStep3b, 0, 5, 0},
+      {"turning is no walk", 9.5f, {keyArrowLeft}, 11, 0, 1, -1, 11, 0, 0},
+      {"fourth cycle", 9.5f, {keyArrowUp}, 23, 3, 2, sampleStep3b, 1, 4, 8},
+      {"fifth cycle", 9.5f, {keyArrowUp}, 23, 4, 1, sampleStep3b, 0, 5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,7 +189,7 @@ TEST_F(RayCast1Test, FootstepsAlternateAndTheFourthCycleRaisesTheMusic) {
 }
 
 TEST_F(RayCast1Test, ALongUpdatePastBothStepsDoesNotSilenceTheFootsteps) {
-  hold({::keyUp});
+  hold({keyArrowUp});
   game->stepTimer = 11;
   game->update(13);  // 11 -> 24 in one update: only the first step sounds
   auto sounds = takeSounds();
@@ -204,7 +204,7 @@ TEST_F(RayCast1Test, ALongUpdatePastBothStepsDoesNotSilenceTheFootsteps) {
 }
 
 TEST_F(RayCast1Test, DoorFollowsItsButtonButNeverTrapsThePlayer) {
-  hold({::keyUp});
+  hold({keyArrowUp});
   // Closed door (2, 7) seen from (2.5, 5.5): tile 16, faces across constant y use frame row 1.
   place(2.5f, 5.5f, 0.0f);
   game->draw();
@@ -246,7 +246,7 @@ TEST_F(RayCast1Test, EachTerminalAddsItsGameOnceFromTheMiddleOfTheView) {
     place(c.x, c.y, c.angle);
     game->draw();
     EXPECT_EQ(shownColour(*game, 32, 24), tileColour(18, 0, 0));
-    hold({::keyUp});
+    hold({keyArrowUp});
     game->update(1);
     ASSERT_EQ(gameList.size(), 2u);
     if (c.kind == kindPlatform) EXPECT_NE(dynamic_cast<Platform*>(gameList[1]), nullptr);

@@ -92,19 +92,19 @@ TEST_F(SmallGridTest, StartsOnThePadStepsUpAndOnlyNudgesIntoAWall) {
   EXPECT_EQ(grid.figure.cellX, 2);
   EXPECT_EQ(grid.figure.cellY, 3);
 
-  grid.keyDown(keyRight);  // (3, 3) is a wall
+  grid.keyDown(keyArrowRight);  // (3, 3) is a wall
   for (int i = 0; i < 3; ++i) {
     grid.update(1);
     EXPECT_EQ(grid.figure.offsetX, 2);  // leans again on every update
     EXPECT_EQ(grid.figure.cellX, 2);
     EXPECT_EQ(grid.figure.moveCooldown, 0);
   }
-  grid.keyUp(keyRight);
+  grid.keyUp(keyArrowRight);
   grid.update(1);
   EXPECT_EQ(grid.figure.offsetX, 0);
   EXPECT_TRUE(takeSounds().empty());
 
-  grid.keyDown(keyUp);
+  grid.keyDown(keyArrowUp);
   grid.update(1);
   EXPECT_EQ(grid.figure.cellY, 4);
   EXPECT_EQ(grid.figure.offsetY, -16);
@@ -118,8 +118,8 @@ TEST_F(SmallGridTest, StartsOnThePadStepsUpAndOnlyNudgesIntoAWall) {
 TEST_F(SmallGridTest, ABlockedNewerKeyFallsBackToTheOlderOne) {
   struct Case { int older, newer; int cellY, offsetX, offsetY; };
   const Case cases[] = {
-      {keyUp, keyRight, 4, 0, -16},  // Right is blocked, so Up steps
-      {keyDown, keyRight, 3, 0, -2}, // both blocked: the older one leans
+      {keyArrowUp, keyArrowRight, 4, 0, -16},  // Right is blocked, so Up steps
+      {keyArrowDown, keyArrowRight, 3, 0, -2}, // both blocked: the older one leans
   };
   for (const Case& c : cases) {
     place(grid.figure, 2, 3);
@@ -160,7 +160,7 @@ TEST_F(SmallGridTest, AHeldKeyStepsEvery14TicksAndSlidesIn8) {
 
 TEST_F(SmallGridTest, TheButtonReacts7TicksAfterTheStepWithOneSoundEachWay) {
   place(grid.figure, 4, 3);  // the button (4, 2) is below
-  const ButtonRun run = walkOverButton(grid, button0Held, keyDown, keyUp);
+  const ButtonRun run = walkOverButton(grid, button0Held, keyArrowDown, keyArrowUp);
   EXPECT_EQ(run.onAt, 7);
   EXPECT_EQ(run.offAt, 7);
   ASSERT_EQ(run.sounds.size(), 4u);  // step, press, step, release
@@ -176,15 +176,15 @@ TEST_F(SmallGrid2Test, StartsOnItsPadAndSlidesIn4Ticks) {
   EXPECT_EQ(grid.figure.cellX, 6);
   EXPECT_EQ(grid.figure.cellY, 4);
 
-  grid.keyDown(keyRight);  // (7, 4) is a wall
+  grid.keyDown(keyArrowRight);  // (7, 4) is a wall
   grid.update(1);
   EXPECT_EQ(grid.figure.cellX, 6);
   EXPECT_EQ(grid.figure.offsetX, 2);
-  grid.keyUp(keyRight);
+  grid.keyUp(keyArrowRight);
 
-  grid.keyDown(keyLeft);
+  grid.keyDown(keyArrowLeft);
   grid.update(1);
-  grid.keyUp(keyLeft);
+  grid.keyUp(keyArrowLeft);
   EXPECT_EQ(grid.figure.cellX, 5);
   EXPECT_EQ(grid.figure.offsetX, 8);
   const auto sounds = takeSounds();
@@ -200,7 +200,7 @@ TEST_F(SmallGrid2Test, StartsOnItsPadAndSlidesIn4Ticks) {
 
 TEST_F(SmallGrid2Test, ItsButtonHoldsButton1WithItsOwnSounds) {
   place(grid.figure, 3, 3);  // the button (2, 3) is to the left
-  const ButtonRun run = walkOverButton(grid, button1Held, keyLeft, keyRight);
+  const ButtonRun run = walkOverButton(grid, button1Held, keyArrowLeft, keyArrowRight);
   EXPECT_EQ(run.onAt, 7);
   EXPECT_EQ(run.offAt, 7);
   ASSERT_EQ(run.sounds.size(), 4u);

@@ -150,7 +150,7 @@ TEST_F(TetrisTest, ALandingThatJoinsTwoGroupsMatchesBoth) {
 }
 
 TEST_F(TetrisTest, TheNewerSideKeyIsTriedFirstAndTheCooldownHoldsTheOther) {
-  game.heldKeys = {keyLeft, keyRight};
+  game.heldKeys = {keyArrowLeft, keyArrowRight};
   game.update(1);
   EXPECT_EQ(game.pieceX, 5);
   for (int i = 0; i < 5; ++i) game.update(1);  // cooldown 6 -> 1
@@ -174,7 +174,7 @@ TEST_F(TetrisTest, TheNewerSideKeyIsTriedFirstAndTheCooldownHoldsTheOther) {
 
 TEST_F(TetrisTest, UpCyclesTheColourEveryFourteenTicks) {
   game.pieceColour = 1;
-  game.heldKeys = {keyUp};
+  game.heldKeys = {keyArrowUp};
   game.update(1);
   EXPECT_EQ(game.pieceColour, 2);
   for (int i = 0; i < 13; ++i) game.update(1);
@@ -192,7 +192,7 @@ TEST_F(TetrisTest, UpCyclesTheColourEveryFourteenTicks) {
 }
 
 TEST_F(TetrisTest, ABlockFallsOneRowPerTimerRunOutFasterWithDown) {
-  game.heldKeys = {keyDown};
+  game.heldKeys = {keyArrowDown};
   for (int i = 0; i < 3; ++i) game.update(1);  // 32 - 3 * 8 = 8
   EXPECT_EQ(game.pieceY, 5);
   game.update(1);

@@ -82,14 +82,14 @@ TEST(Weird, TheEndDissolvesWholeRows) {
 TEST(Weird, KeysMoveTheWarpsOncePerUpdate) {
   resetWorld();
   Weird weird;
-  weird.heldKeys = {keyRight};
+  weird.heldKeys = {keyArrowRight};
   for (int i = 0; i < 40; ++i) weird.update(1 + i % 32);  // the tick count does not matter
   EXPECT_NEAR(weird.warpX, 3.0f, 1e-4f);
   EXPECT_EQ(weird.warpY, 0.0f);
 
   resetWorld();
   Weird other;
-  other.heldKeys = {keyA, keyW, keyS, keySpace, keyUp};
+  other.heldKeys = {keyA, keyW, keyS, keySpace, keyArrowUp};
   for (int i = 0; i < 4; ++i) other.update(32);
   EXPECT_NEAR(other.warpX, -0.3f, 1e-5f);
   EXPECT_NEAR(other.warpY, 0.3f, 1e-5f);  // two ups, one down

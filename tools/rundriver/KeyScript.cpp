@@ -9,8 +9,8 @@
 
 int keyCodeFor(const std::string& name) {
   struct Named { const char* name; int code; };
-  static const Named named[] = {{"Left", keyLeft},     {"Right", keyRight}, {"Up", keyUp},
-                                {"Down", keyDown},     {"Space", keySpace}, {"Escape", keyEscape},
+  static const Named named[] = {{"Left", keyArrowLeft},     {"Right", keyArrowRight}, {"Up", keyArrowUp},
+                                {"Down", keyArrowDown},     {"Space", keySpace}, {"Escape", keyEscape},
                                 {"Shift", 304},        {"Ctrl", 306},       {"CapsLock", 301}};
   for (const Named& n : named)
     if (name == n.name) return n.code;
