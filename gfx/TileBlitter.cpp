@@ -1,8 +1,35 @@
 // TileBlitter.cpp -- the one drawing primitive the games share.
 #include "gfx/TileBlitter.h"
 
+#include <algorithm>
+
 #include "core/Game.h"
 #include "gfx/Tileset.h"
+
+namespace {
+
+// Where each orientation reads its source: the element for destination offset
+// (i, j) is byte start + i * stepI + j * stepJ of the image, which is the
+// orientation table's (u, v) written out as u * S + v.
+struct SourceWalk {
+  int start, stepI, stepJ;
+};
+
+SourceWalk sourceWalk(int orientation, int S) {
+  const int last = S - 1;
+  switch (orientation) {
+    case 0: return {0, S, 1};                   // u = i,         v = j
+    case 1: return {last, -1, S};               // u = j,         v = S-1-i
+    case 2: return {last * S + last, -S, -1};   // u = S-1-i,     v = S-1-j
+    case 3: return {last * S, 1, -S};           // u = S-1-j,     v = i
+    case 4: return {last, S, -1};               // u = i,         v = S-1-j
+    case 5: return {0, 1, S};                   // u = j,         v = i
+    case 6: return {last * S, -S, 1};           // u = S-1-i,     v = j
+    default: return {last * S + last, -1, -S};  // u = S-1-j,     v = S-1-i
+  }
+}
+
+}  // namespace
 
 void drawTile(int tileIndex, Game* game, int frameRow, int frameColumn, int x, int y,
               int orientation) {
@@ -15,27 +42,18 @@ void drawTile(int tileIndex, Game* game, int frameRow, int frameColumn, int x, i
   const int half = S / 2;
   const int x0 = x - half;
   const int y0 = y - half;
-  uint8_t* pixels = game->pixels;
-  for (int j = 0; j < S; ++j) {
-    const int dy = y0 + j;
-    if (dy < 0 || dy >= T) continue;
-    for (int i = 0; i < S; ++i) {
-      const int dx = x0 + i;
-      if (dx < 0 || dx >= T) continue;
-      int u, v;
-      switch (orientation) {
-        case 0: u = i; v = j; break;
-        case 1: u = j; v = S - 1 - i; break;
-        case 2: u = S - 1 - i; v = S - 1 - j; break;
-        case 3: u = S - 1 - j; v = i; break;
-        case 4: u = i; v = S - 1 - j; break;
-        case 5: u = j; v = i; break;
-        case 6: u = S - 1 - i; v = j; break;
-        default: u = S - 1 - j; v = S - 1 - i; break;
-      }
-      const uint8_t value = img[u * S + v];
-      if (value == 0) continue;
-      pixels[dx * T + dy] = value == 16 ? 0 : value;
+  // Offsets (i, j) that land inside the T x T framebuffer; the rest is clipped.
+  const int iBegin = std::max(0, -x0), iEnd = std::min(S, T - x0);
+  const int jBegin = std::max(0, -y0), jEnd = std::min(S, T - y0);
+  const SourceWalk walk = sourceWalk(orientation, S);
+  // Columns are contiguous in the framebuffer, so walk j innermost.
+  for (int i = iBegin; i < iEnd; ++i) {
+    uint8_t* out = game->pixels + (x0 + i) * T + y0;
+    const uint8_t* in = img + walk.start + i * walk.stepI;
+    for (int j = jBegin; j < jEnd; ++j) {
+      const uint8_t value = in[j * walk.stepJ];
+      if (value == 0) continue;  // transparent
+      out[j] = value == 16 ? 0 : value;
     }
   }
 }
