@@ -2,7 +2,7 @@
 //
 // Main thread: initAudio once at start-up, playSample / playGameSound /
 // raiseMusicLevel from the games and the core, syncAudio once per main-loop
-// pass, closeAudio at shutdown. The device thread runs mixAudio.
+// pass, closeAudio at shutdown. The device thread runs mixAudio (Part 3.1).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,12 @@ extern int32_t gameCount;   // games running (10 once the end began, 0 when it c
 extern int32_t musicLevel;  // how far the music has progressed, 0..19, only raised
 
 // Resets the audio state, decodes the first three sounds, starts the background
-// loader and opens the device. False when the device cannot be opened.
+// loader and opens the device (platformOpenAudio(mixAudio), then
+// platformPauseAudio(0)). False when the device cannot be opened: the caller
+// ends the process with status 1. Missing sound files are no failure.
 bool initAudio();
+// platformPauseAudio(1), then platformCloseAudio(); the bank and a loader
+// still running are left alone.
 void closeAudio();
 
 // Starts sample sampleId on a free voice at volume (1.0 as recorded) and pan
@@ -33,3 +37,8 @@ void syncAudio();
 
 // The device callback: fills length bytes of interleaved 16-bit stereo.
 void mixAudio(void* user, uint8_t* stream, int length);
+
+// Blocks until the SampleLoader thread has stored all 46 samples (at once when
+// no loader was started). Main thread; the headless run driver calls it right
+// after start-up so that a replayed run hears the same sounds every time.
+void waitForSampleLoader();

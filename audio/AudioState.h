@@ -1,5 +1,16 @@
 // AudioState.h -- the audio side's shared state: voices, hand-over flags,
-// counts and locks. The mixer's own working state lives in Mixer.cpp.
+// counts, music layers, level sequence, limiter and locks (Part 3.1).
+//
+// Who may touch what:
+//   main thread  -- voices (only while not claimed), claimed, lastVoice,
+//                   gameCount, musicLevel (Audio.h); playSample, syncAudio.
+//   under voiceLock -- granted, finished, handOffSeen, sharedGameCount,
+//                   sharedMusicLevel, and the mixer's taking of them.
+//   mixer only   -- playing (atomic: others may look), the mixer copies of the
+//                   counts, the layers, the sequence, the limiter, the layer
+//                   generator; loadedCount (atomic: playSample reads it).
+// resetAudioState and the tests write the mixer's state only while no mixer
+// runs (before the device is opened, or with the test's device thread stopped).
 #pragma once
 
 #include <atomic>
@@ -7,27 +18,58 @@
 #include <mutex>
 
 constexpr int voiceCount = 32;
+constexpr int musicLayerCount = 9;
+constexpr int levelSequenceLength = 19;
 
 // One one-shot sound being played.
 struct Voice {
-  int32_t position;  // next frame to mix
+  int32_t position;  // next frame to mix, in frames from the sample's start
   int32_t sampleId;
   float volume;      // multiplies the sample's values
   float pan;         // -1..1, positive louder on the left
 };
 
+// Voices
 extern Voice voices[voiceCount];
 extern bool claimed[voiceCount];  // main thread: taken by playSample, not yet given back
-extern int32_t lastVoice;         // the voice most recently given out
+extern int32_t lastVoice;         // the voice most recently given out (0..31)
+
+// Hand-over, guarded by voiceLock
+extern bool granted[voiceCount];   // set by syncAudio, cleared by the mixer: the mixer may mix it
+extern bool finished[voiceCount];  // set by the mixer at the sample's end, cleared by syncAudio
+extern bool handOffSeen;           // false until the first syncAudio
+extern int32_t sharedGameCount;    // gameCount as syncAudio last handed it over
+extern int32_t sharedMusicLevel;   // musicLevel as syncAudio last handed it over
+
+// Written by the mixer only
+extern std::atomic<bool> playing[voiceCount];  // the voice is being mixed
+extern int32_t mixerGameCount;                 // the mixer's copy of sharedGameCount
+extern int32_t mixerMusicLevel;                // the mixer's copy of sharedMusicLevel
 
 // Samples 0 .. loadedCount-1 are complete in the bank; written by the mixer
 // (and initAudio), read by playSample.
 extern std::atomic<int32_t> loadedCount;
+
+// Music layers, mixer only. Layer i plays musicLayerIds[i] while i < mixerGameCount.
+extern float layerGain[musicLayerCount];        // current gain, 0.0 at first
+extern float layerTarget[musicLayerCount];      // where the gain wanders to (0.75 .. 0.9921875, or 0.0)
+extern int32_t layerPosition[musicLayerCount];  // next frame of the layer's sample
+extern uint32_t layerRandomState;               // the mixer's own generator for new targets
+
+// Level sequence, mixer only.
+extern int32_t sequenceIndex;     // the piece playing or next to play (0..19)
+extern int32_t sequencePosition;  // next frame of that piece
+
+// Limiter, mixer only.
+extern float limiterGain[2];  // left, right; 1.0 at rest, never above 1.0
 
 // Both sides only try voiceLock; the loader waits for loaderLock, the mixer tries it.
 extern std::mutex voiceLock;
 extern std::mutex loaderLock;
 
 // Steps 1 to 3 of initAudio: every flag, count, gain and position back to its
-// start value (tests call it between cases).
+// start value, the layer generator reseeded (tests call it between cases).
+// Before that it waits for a loader thread still running, and it empties the
+// sample bank, so that a second start-up loads from scratch. The mixer must
+// not be running.
 void resetAudioState();

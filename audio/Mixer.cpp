@@ -1,54 +1,375 @@
-// Mixer.cpp -- placeholder until the mixer lands: voices are claimed, nothing is heard.
+// Mixer.cpp -- portable code to mix voices, music layers and the level sequence for the device.
+#include "audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "audio/Audio.h"
-#include "audio/AudioState.h"
-#include "platform/Platform.h"
 
-int32_t gameCount = 0;
-int32_t musicLevel = 0;
-Voice voices[voiceCount];
-bool claimed[voiceCount];
-int32_t lastVoice = 0;
-std::atomic<int32_t> loadedCount{0};
-std::mutex voiceLock;
-std::mutex loaderLock;
+const int32_t musicLayerIds[musicLayerCount] = {
+    sampleMusic1, sampleMusic2, sampleMusic3, sampleMusic4, sampleMusic5,
+    sampleMusic6, sampleMusic7, sampleMusic8, sampleMusic9,
+};
 
-void resetAudioState() {
-  for (int v = 0; v < voiceCount; ++v) claimed[v] = false;
-  lastVoice = 0;
-  gameCount = 0;
-  musicLevel = 0;
-  loadedCount = 0;
+const int32_t levelSequenceIds[levelSequenceLength] = {
+    sampleMog0, sampleMog1, sampleMog2, sampleMog3, sampleMog4, sampleMog5, sampleMog6,
+    sampleMog7, sampleMog8, sampleMog9, sampleMogA, sampleMogB, sampleMogC, sampleMogD,
+    sampleMogE, sampleMogF, sampleMogG, sampleMogH, sampleMogX,
+};
+
+namespace {
+
+// The Part's constants are single-precision values; the arithmetic is double.
+constexpr double layerScale = 0.3f;       // a layer's frame before its gain
+constexpr double sequenceScale = 0.34f;   // a sequence piece's frame
+constexpr double panBase = 0.6f;          // pan law: 0.6 + 0.4 (1 +- pan)
+constexpr double panSpread = 0.4f;
+constexpr float panDeadZone = 0.05f;      // |pan| below it leaves a frame unchanged
+constexpr double gainStep = 0.00005f;     // a layer's gain moves this part of the distance per frame
+constexpr float targetReached = 0.00005f; // a layer this close to its target draws a new one
+constexpr double limiterRecovery = 0.01f; // the limiter's gain recovers 1 % of the distance per frame
+
+// The sums are 32-bit (the Part's 16-bit sums wrap, the one fault mended
+// here): 32 voices, 9 layers and one piece give 42 terms per channel. A voice
+// term is at most 32768 x |volume| (the program's volumes are 0.03 to 0.4);
+// with |volume| capped at 512 every term stays within 2^24 and their sum far
+// inside 2^31, so no addition can overflow, whatever a caller passes.
+constexpr double maxVolume = 512.0;
+
+// Output frames mixed per step, so the sums live on the stack (2 KiB).
+constexpr int chunkFrames = 256;
+
+// A real value stored into an integer is truncated toward zero.
+inline int32_t truncate(double x) { return static_cast<int32_t>(x); }
+// The Part's int16(...): the low 16 bits, as two's complement (GCC and Clang
+// define the narrowing conversion as modulo 2^16).
+inline int16_t low16(int32_t x) { return static_cast<int16_t>(x); }
+
+// The pan law for one voice, worked out once: both factors are the same for
+// every frame of it.
+struct PanScales {
+  bool unchanged;  // -0.05 < pan < 0.05 (or NaN): the frame is used as it is
+  double left;     // 0.6 + 0.4 (1 + pan), pan clamped to [-1, 1]
+  double right;    // 0.6 + 0.4 (1 - pan)
+};
+
+PanScales panScales(float pan) {
+  if (!(pan <= -panDeadZone || pan >= panDeadZone)) return PanScales{true, 1.0, 1.0};
+  const double p = std::min(1.0, std::max(-1.0, static_cast<double>(pan)));
+  return PanScales{false, panBase + panSpread * (1.0 + p), panBase + panSpread * (1.0 - p)};
 }
 
-bool initAudio() {
-  resetAudioState();
-  loadedCount = 3;
-  return platformOpenAudio(mixAudio);
+double cappedVolume(float volume) {
+  double v = volume;
+  if (!(v > -maxVolume)) v = -maxVolume;  // also a NaN volume
+  if (!(v < maxVolume)) v = maxVolume;
+  return v;
 }
-void closeAudio() {
-  platformPauseAudio(1);
-  platformCloseAudio();
+
+// Step 1 of mixAudio: take granted voices and the counts, give back finished
+// voices. Only when voiceLock is free at once.
+void handOver() {
+  if (!voiceLock.try_lock()) return;
+  if (handOffSeen) {
+    for (int v = 0; v < voiceCount; ++v) {
+      if (granted[v]) playing[v].store(true, std::memory_order_relaxed);
+      if (playing[v].load(std::memory_order_relaxed) &&
+          voices[v].position >= static_cast<int32_t>(SampleBank[voices[v].sampleId].size())) {
+        granted[v] = false;
+        playing[v].store(false, std::memory_order_relaxed);
+        finished[v] = true;
+      }
+    }
+    mixerGameCount = sharedGameCount;
+    mixerMusicLevel = sharedMusicLevel;
+  }
+  voiceLock.unlock();
 }
+
+// Step 2: how far the loader has got, when loaderLock is free at once.
+void takeLoadedCount() {
+  if (loadedCount.load(std::memory_order_relaxed) >= sampleCount) return;
+  if (!loaderLock.try_lock()) return;
+  loadedCount.store(loaderCount, std::memory_order_release);
+  loaderLock.unlock();
+}
+
+// The per-frame work of a run of frames, written as blocks of eight frames of
+// straight-line arithmetic (which compilers turn into vector instructions at
+// -O2) and a plain loop for the rest. body(k) handles frame k.
+template <typename Body>
+inline void forFrames(int n, Body body) {
+  int k = 0;
+  for (; k + 8 <= n; k += 8)
+    for (int j = 0; j < 8; ++j) body(k + j);
+  for (; k < n; ++k) body(k);
+}
+
+// One voice's next n frames into the sums.
+void addVoice(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src, int n,
+              const PanScales& pan, double volume) {
+  if (pan.unchanged) {
+    forFrames(n, [&](int k) {
+      sumL[k] += truncate(src[k].left * volume);
+      sumR[k] += truncate(src[k].right * volume);
+    });
+  } else {
+    const double left = pan.left;
+    const double right = pan.right;
+    forFrames(n, [&](int k) {
+      sumL[k] += truncate(low16(truncate(src[k].left * left)) * volume);
+      sumR[k] += truncate(low16(truncate(src[k].right * right)) * volume);
+    });
+  }
+}
+
+// Asks for the frames the next step will read, so that 32 voices, nine
+// layers and a piece streaming from memory at once do not wait for it.
+inline void prefetchNext(const StereoFrame* next, int frames) {
+  const char* bytes = reinterpret_cast<const char*>(next);
+  for (int offset = 0; offset < frames * static_cast<int>(sizeof(StereoFrame)); offset += 64)
+    __builtin_prefetch(bytes + offset);
+}
+
+// Step 5 for frames output frames: each playing voice adds its next frames.
+// The voices are summed one after another rather than frame by frame; with
+// exact 32-bit sums the order of the additions does not matter.
+void mixVoices(int32_t* sumL, int32_t* sumR, int frames) {
+  for (int v = 0; v < voiceCount; ++v) {
+    if (!playing[v].load(std::memory_order_relaxed)) continue;
+    Voice& voice = voices[v];
+    const SampleFrames& sample = SampleBank[voice.sampleId];
+    const int32_t left = static_cast<int32_t>(sample.size()) - voice.position;
+    if (left <= 0) continue;  // at its end: finished at the next hand-over
+    const int n = std::min(frames, left);
+    const StereoFrame* src = sample.data() + voice.position;
+    prefetchNext(src + n, std::min(left - n, chunkFrames));
+    addVoice(sumL, sumR, src, n, panScales(voice.pan), cappedVolume(voice.volume));
+    voice.position += n;
+  }
+}
+
+// One layer's run of n frames from src, each frame k scaled by 0.3 and then
+// by its gain: gain[k] while the gain moves, or the one steady gain.
+template <bool moving>
+void addLayerRun(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src,
+                 const float* __restrict gain, float steadyGain, int n) {
+  const double steady = steadyGain;
+  forFrames(n, [&](int k) {
+    const double g = moving ? static_cast<double>(gain[k]) : steady;
+    const int16_t a = low16(truncate(src[k].left * layerScale));
+    const int16_t b = low16(truncate(src[k].right * layerScale));
+    sumL[k] += truncate(g * a);
+    sumR[k] += truncate(g * b);
+  });
+}
+
+// Step 6: the first mixerGameCount layers. A layer's gain and target do not
+// depend on its samples, so they are stepped first, frame by frame and layer
+// by layer as the Part orders them (which keeps the generator's draws in the
+// Part's order), and each layer's frames are then added in one pass.
+void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
+  const int layers = std::min(mixerGameCount, musicLayerCount);
+  // The layer ids rise with i, so the first one not loaded ends the loop for
+  // every frame of this callback.
+  int active = 0;
+  while (active < layers && musicLayerIds[active] < loaded) ++active;
+  if (active == 0) return;
+  const bool ending = mixerGameCount > maxRunningGames;
+
+  // An empty layer (its file failed to decode) is silent and stands still.
+  bool mixed[musicLayerCount];
+  float gain[musicLayerCount];
+  float target[musicLayerCount];
+  for (int i = 0; i < active; ++i) {
+    mixed[i] = !SampleBank[musicLayerIds[i]].empty();
+    gain[i] = layerGain[i];
+    target[i] = layerTarget[i];
+  }
+  // A step that changes neither gain nor target and draws nothing has reached
+  // a fixed point: every later step of this callback is the same. (The
+  // Part's float gain does settle: see TheGainSettlesBelowItsFirstTarget.)
+  int steadyFrom[musicLayerCount];  // the frame from which the layer's gain stays put
+  int stepping = 0;  // layers not yet steady
+  for (int i = 0; i < active; ++i) {
+    steadyFrom[i] = mixed[i] ? frames : 0;
+    stepping += mixed[i] ? 1 : 0;
+  }
+  float gainAt[musicLayerCount][chunkFrames];  // the gain frame k is mixed with, before steadyFrom
+  for (int k = 0; k < frames && stepping > 0; ++k) {
+    for (int i = 0; i < active; ++i) {
+      if (steadyFrom[i] < frames) continue;
+      const float before = gain[i];
+      const float beforeTarget = target[i];
+      gainAt[i][k] = before;
+      const float d = target[i] - gain[i];
+      gain[i] = static_cast<float>(gain[i] + d * gainStep);
+      bool drew = false;
+      if (i < musicLayerCount - 1 && ending) {
+        target[i] = 0.0f;  // the end of a run fades layers 0..7; "music9" plays on
+      } else if (std::fabs(d) < targetReached) {
+        target[i] = 0.75f + static_cast<float>(nextLayerRandom()) / 128.0f;
+        drew = true;
+      }
+      if (!drew && gain[i] == before && target[i] == beforeTarget) {
+        steadyFrom[i] = k + 1;
+        --stepping;
+      }
+    }
+  }
+
+  for (int i = 0; i < active; ++i) {
+    if (!mixed[i]) continue;
+    layerGain[i] = gain[i];
+    layerTarget[i] = target[i];
+    const SampleFrames& sample = SampleBank[musicLayerIds[i]];
+    const int32_t size = static_cast<int32_t>(sample.size());
+    int32_t position = layerPosition[i];
+    for (int k = 0; k < frames;) {
+      if (position >= size) position = 0;  // the layer loops
+      const bool isMoving = k < steadyFrom[i];
+      const int run = std::min({frames - k, size - position, isMoving ? steadyFrom[i] - k : frames});
+      if (isMoving) {
+        addLayerRun<true>(sumL + k, sumR + k, sample.data() + position, gainAt[i] + k, 0.0f, run);
+      } else {
+        addLayerRun<false>(sumL + k, sumR + k, sample.data() + position, nullptr, gain[i], run);
+      }
+      k += run;
+      position += run;
+    }
+    layerPosition[i] = position;
+  }
+}
+
+// Step 7: the current piece, while musicLevel has released it.
+void mixSequence(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
+  for (int k = 0; k < frames; ++k) {
+    // musicLevel never exceeds 19; the second test keeps a larger one harmless.
+    if (sequenceIndex >= mixerMusicLevel || sequenceIndex >= levelSequenceLength) return;
+    const int32_t id = levelSequenceIds[sequenceIndex];
+    if (id >= loaded) return;
+    const SampleFrames& piece = SampleBank[id];
+    if (sequencePosition >= static_cast<int32_t>(piece.size())) {
+      // The piece is over: the next one starts in the next frame.
+      sequenceIndex += 1;
+      sequencePosition = 0;
+      continue;
+    }
+    const StereoFrame f = piece[static_cast<size_t>(sequencePosition)];
+    sequencePosition += 1;
+    sumL[k] += truncate(f.left * sequenceScale);
+    sumR[k] += truncate(f.right * sequenceScale);
+  }
+}
+
+// Step 8 for one channel: updates gain and returns the output sample for
+// the 32-bit sum s.
+inline int16_t limit(int32_t s, float& gain) {
+  // The bound 16383 (half of full scale) leaves room above it: the gain
+  // drops at once to keep a loud sum at the bound, and recovers slowly, so
+  // the output never clips however many sources sound together.
+  const int32_t m = s < 0 ? -s : s;
+  // At rest: m up to half the bound gives t = 1, and g = 1 stays 1 exactly.
+  if (gain == 1.0f && m <= limiterCeiling / 2) return low16(s);
+  // One division serves both cases: 16383 / m above the bound, m / 16383 below.
+  const bool loud = m > limiterCeiling;
+  const double q = (loud ? limiterCeiling : static_cast<double>(m)) / (loud ? static_cast<double>(m) : limiterCeiling);
+  if (loud) {
+    gain = std::min(gain, static_cast<float>(q));  // min(g, 16383 / m), as a float
+  } else {
+    const double x = std::max(q, 0.5);
+    const float t = static_cast<float>(1.0 - (x - 0.5) * 0.5);
+    gain = static_cast<float>(gain + (t - static_cast<double>(gain)) * limiterRecovery);
+  }
+  return low16(truncate(s * static_cast<double>(gain)));
+}
+
+inline void put16(uint8_t* out, int16_t value) {
+  const uint16_t bits = static_cast<uint16_t>(value);
+  out[0] = static_cast<uint8_t>(bits & 0xFF);
+  out[1] = static_cast<uint8_t>(bits >> 8);
+}
+
+}  // namespace
+
+int32_t nextLayerRandom() {
+  layerRandomState = layerRandomState * 1664525u + 1013904223u;
+  return static_cast<int32_t>(layerRandomState >> 27);
+}
+
+StereoFrame panFrame(StereoFrame frame, float pan) {
+  const PanScales scales = panScales(pan);
+  if (scales.unchanged) return frame;
+  frame.left = low16(truncate(frame.left * scales.left));
+  frame.right = low16(truncate(frame.right * scales.right));
+  return frame;
+}
+
+int16_t limitSample(int32_t s, float& gain) { return limit(s, gain); }
+
 void playSample(int sampleId, float volume, float pan) {
-  if (sampleId >= loadedCount) return;
+  if (sampleId < 0 || sampleId >= loadedCount.load(std::memory_order_acquire)) return;
+  // The voices are tried from the one after the last given out, so the last
+  // one given out is tried last; none is stolen when all are claimed.
   int v = lastVoice;
   for (int tries = 0; tries < voiceCount; ++tries) {
     v = (v + 1) % voiceCount;
-    if (!claimed[v]) {
-      lastVoice = v;
-      claimed[v] = true;
-      voices[v] = Voice{0, sampleId, volume, pan};
-      return;
-    }
+    if (claimed[v]) continue;
+    lastVoice = v;
+    claimed[v] = true;
+    voices[v] = Voice{0, sampleId, volume, pan};
+    return;
   }
 }
-void playGameSound(int id, float v, float p) {
-  if (gameCount >= 1 && gameCount <= 9) playSample(id, v, p);
+
+void playGameSound(int sampleId, float volume, float pan) {
+  if (gameCount >= 1 && gameCount <= maxRunningGames) playSample(sampleId, volume, pan);
 }
+
 void raiseMusicLevel(int level) {
   if (level > musicLevel) musicLevel = level;
 }
-void syncAudio() {}
+
+void syncAudio() {
+  if (!voiceLock.try_lock()) return;
+  for (int v = 0; v < voiceCount; ++v) {
+    if (finished[v]) {
+      claimed[v] = false;
+      granted[v] = false;
+      finished[v] = false;
+    } else if (claimed[v]) {
+      granted[v] = true;
+    }
+  }
+  handOffSeen = true;
+  sharedGameCount = gameCount;
+  sharedMusicLevel = musicLevel;
+  voiceLock.unlock();
+}
+
 void mixAudio(void*, uint8_t* stream, int length) {
-  for (int i = 0; i < length; ++i) stream[i] = 0;
+  handOver();
+  takeLoadedCount();
+  const int frames = length / 4;
+  if (frames < 1) return;
+  const int32_t loaded = loadedCount.load(std::memory_order_relaxed);
+  float gainL = limiterGain[0];  // local, as the output bytes may alias anything
+  float gainR = limiterGain[1];
+  for (int start = 0; start < frames; start += chunkFrames) {
+    const int n = std::min(chunkFrames, frames - start);
+    int32_t sumL[chunkFrames];
+    int32_t sumR[chunkFrames];
+    std::fill(sumL, sumL + n, 0);
+    std::fill(sumR, sumR + n, 0);
+    mixVoices(sumL, sumR, n);
+    mixLayers(sumL, sumR, n, loaded);
+    mixSequence(sumL, sumR, n, loaded);
+    uint8_t* out = stream + 4 * static_cast<size_t>(start);
+    for (int k = 0; k < n; ++k, out += 4) {
+      put16(out, limit(sumL[k], gainL));
+      put16(out + 2, limit(sumR[k], gainR));
+    }
+  }
+  limiterGain[0] = gainL;
+  limiterGain[1] = gainR;
 }

@@ -1,0 +1,42 @@
+// Mixer.h -- the pieces of the software mixer that its tests and benchmark look at (Part 3.1).
+//
+// mixAudio (Audio.h) sums, per output frame, the playing voices, the first
+// mixerGameCount music layers and the current level-sequence piece into one
+// 32-bit sum per channel, passes each through its limiter and writes signed
+// 16-bit little-endian stereo. It never blocks (both locks are only tried),
+// never allocates and does at most a fixed amount of work per frame.
+#pragma once
+
+#include <cstdint>
+
+#include "audio/AudioState.h"
+#include "audio/SampleBank.h"
+
+// The sample of each music layer: "music1" .. "music9".
+extern const int32_t musicLayerIds[musicLayerCount];
+// The pieces of the level sequence, in order: "mog0" .. "mogH", "mogX".
+extern const int32_t levelSequenceIds[levelSequenceLength];
+
+// gameCount above it means the end of a run has begun: game sounds are gated
+// on 1 <= gameCount <= 9 and layers 0..7 fade out while it is above.
+constexpr int32_t maxRunningGames = 9;
+
+// Where layerRandomState starts (resetAudioState).
+constexpr uint32_t layerRandomSeed = 0x2545F491u;
+
+// The next value 0..31 of the mixer's own generator: a 32-bit linear
+// congruential step, then its top five bits. Advances layerRandomState.
+int32_t nextLayerRandom();
+
+// The limiter's bound: every output sample lies within +-limiterCeiling.
+constexpr int32_t limiterCeiling = 16383;
+
+// A panned copy of frame: unchanged for -0.05 < pan < 0.05 (and for a NaN
+// pan); otherwise pan clamped to [-1, 1], left scaled by 0.6 + 0.4 (1 + pan),
+// right by 0.6 + 0.4 (1 - pan), each truncated toward zero and wrapped to 16
+// bits as the Part says (a value beyond 32767 after scaling wraps around).
+StereoFrame panFrame(StereoFrame frame, float pan);
+
+// One limiter step for one channel: updates gain and returns the output
+// sample for the 32-bit sum s.
+int16_t limitSample(int32_t s, float& gain);

@@ -1,0 +1,56 @@
+// SampleBank.h -- the 46 decoded sounds and the background thread that decodes them (Part 3.2).
+//
+// initAudio decodes samples 0..2 on the main thread (loadStartSamples), then
+// starts the SampleLoader thread, which decodes 3..45 in SampleId order and
+// raises loaderCount under loaderLock after storing each one. The mixer takes
+// loaderCount into loadedCount when it gets loaderLock without waiting.
+//
+// What can fail: nothing is reported. A missing or undecodable file gives an
+// empty sample (silent: a voice of it finishes at once, a sequence piece of it
+// is skipped, a layer of it adds nothing); loading goes on with the next one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/SampleIds.h"
+
+// The unit of all sample data and of the output stream.
+struct StereoFrame {
+  int16_t left;
+  int16_t right;
+};
+
+using SampleFrames = std::vector<StereoFrame>;
+
+// SampleBank[id] for id 0..45: the frames of sample id, empty until stored.
+// An entry is written only by the thread that loads it, before loaderCount
+// passes its index, and never again. The bank is never freed: a loader still
+// running when the process ends must not find it destroyed.
+extern SampleFrames* const SampleBank;
+
+// Samples stored so far (0..46); entries 0 .. loaderCount-1 are complete.
+// Raised under loaderLock by the loader, read by the mixer under loaderLock.
+extern int32_t loaderCount;
+
+// Samples initAudio decodes itself before the loader starts: 0 "start",
+// 1 "music1", 2 "mog0".
+constexpr int startSampleCount = 3;
+
+// Decodes dataPath("samples/" + name + ".ogg"). Two channels as they are; one
+// channel played on both sides; of more than two, the first two. Empty when
+// the file is missing or cannot be decoded.
+SampleFrames loadSample(const std::string& name);
+
+// The same for a file given by its full path.
+SampleFrames loadSampleFile(const std::string& path);
+
+// Step 4 of initAudio, on the calling thread: while loaderCount < 3, stores
+// loadSample of sample loaderCount and raises loaderCount. No loader may run.
+void loadStartSamples();
+
+// Step 6 of initAudio: starts the SampleLoader thread, which stores samples
+// loaderCount..45. The file paths are fixed here, from the data folder as it
+// is now.
+void startSampleLoader();

@@ -1,0 +1,221 @@
+// LoaderTest.cpp -- loadSample on real Ogg Vorbis files, the SampleLoader thread, and audio start-up.
+#include <cmath>
+
+#include "audio/SampleIds.h"
+#include "core/DataPath.h"
+#include "platform/HeadlessPlatform.h"
+#include "tests/audio/AudioTestSupport.h"
+#include "tests/audio/VorbisFixtures.h"
+
+namespace {
+
+constexpr int fixtureFrames = 4410;  // 0.2 s at 22050 frames per second
+
+double rms(const SampleFrames& frames, bool left) {
+  double sum = 0;
+  for (const StereoFrame& f : frames) {
+    const double v = left ? f.left : f.right;
+    sum += v * v;
+  }
+  return frames.empty() ? 0.0 : std::sqrt(sum / frames.size());
+}
+
+// The largest difference between a decoded channel and the signal encoded
+// (values -1..1 against 16-bit samples), over the frames away from the ends.
+double maxError(const SampleFrames& frames, bool left, const Channel& signal) {
+  double worst = 0;
+  for (size_t k = 256; k + 256 < frames.size() && k < signal.size(); ++k) {
+    const double v = left ? frames[k].left : frames[k].right;
+    worst = std::max(worst, std::fabs(v - signal[k] * 32767.0));
+  }
+  return worst;
+}
+
+}  // namespace
+
+class Loader : public AudioTest {};
+
+// One file per case; what loadSample makes of it.
+TEST_F(Loader, LoadSampleTableOfFiles) {
+  TempDataFolder folder;
+  const Channel a = sine(fixtureFrames, 440, 0.5);   // rms 0.5 / sqrt 2 x 32767 = 11585
+  const Channel b = sine(fixtureFrames, 660, 0.25);  // rms 5792
+  const Channel loud = sine(fixtureFrames, 550, 0.9);
+  const Channel quiet = silence(fixtureFrames);
+
+  struct Case {
+    const char* what;
+    const char* name;
+    std::vector<Channel> channels;  // empty: no file
+    const char* bytes;              // written as they are when there are no channels
+    bool loaded;
+    const Channel* left;   // the signal the left channel carries
+    const Channel* right;  // the signal the right channel carries
+  };
+  const Case cases[] = {
+      {"stereo: as it is", "stereo", {a, b}, nullptr, true, &a, &b},
+      {"mono: the same signal on both sides", "mono", {a}, nullptr, true, &a, &a},
+      {"three channels: the first two", "three", {a, quiet, loud}, nullptr, true, &a, &quiet},
+      {"missing file: empty", "missing", {}, nullptr, false, nullptr, nullptr},
+      {"garbage file: empty", "garbage", {}, "OggS, or so it says; it is not", false, nullptr, nullptr},
+      {"empty file: empty", "nothing", {}, "", false, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.samplePath(c.name);
+    if (!c.channels.empty()) {
+      ASSERT_TRUE(writeOggVorbis(path, c.channels));
+    } else if (c.bytes) {
+      ASSERT_TRUE(writeBytes(path, c.bytes));
+    }
+
+    const SampleFrames frames = loadSample(c.name);
+    if (!c.loaded) {
+      EXPECT_TRUE(frames.empty());
+      continue;
+    }
+    // Vorbis keeps the exact length of the stream.
+    EXPECT_EQ(frames.size(), static_cast<size_t>(fixtureFrames));
+    EXPECT_NEAR(rms(frames, true), 11585, 600);
+    EXPECT_LT(maxError(frames, true, *c.left), 0.03 * 32767);
+    EXPECT_LT(maxError(frames, false, *c.right), 0.03 * 32767);
+    if (c.left == c.right) {
+      for (const StereoFrame& f : frames) ASSERT_EQ(f.left, f.right);
+    }
+    if (c.right == &quiet) {
+      EXPECT_LT(rms(frames, false), 100);
+    }
+  }
+}
+
+TEST_F(Loader, AStreamOfNoFramesIsEmpty) {
+  TempDataFolder folder;
+  ASSERT_TRUE(writeOggVorbis(folder.samplePath("hollow"), {silence(0), silence(0)}));
+  EXPECT_TRUE(loadSample("hollow").empty());
+}
+
+TEST_F(Loader, ThePathIsSamplesNameDotOggInTheDataFolder) {
+  TempDataFolder folder;
+  EXPECT_STREQ(sampleNames[sampleStep3a], "step3a");
+  ASSERT_TRUE(writeOggVorbis(folder.root() + "samples/step3a.ogg", {sine(1000, 300, 0.3), sine(1000, 300, 0.3)}));
+  EXPECT_EQ(loadSample(sampleNames[sampleStep3a]).size(), 1000u);
+  EXPECT_EQ(loadSampleFile(folder.root() + "samples/step3a.ogg").size(), 1000u);
+  EXPECT_TRUE(loadSample("step3b").empty());
+}
+
+namespace {
+
+// A data folder for a start-up: the first three sounds, a few more, one
+// garbage file, the rest missing. Sample k (when present) lasts 1000 + 10 k frames.
+void writeStartUpFixtures(const TempDataFolder& folder) {
+  auto stereo = [&](int id) {
+    const int frames = 1000 + 10 * id;
+    ASSERT_TRUE(writeOggVorbis(folder.samplePath(sampleNames[id]),
+                               {sine(frames, 220 + 10 * id, 0.4), sine(frames, 330, 0.2)}));
+  };
+  ASSERT_TRUE(writeOggVorbis(folder.samplePath("start"), {sine(1000, 440, 0.4)}));  // mono
+  stereo(sampleMusic1);
+  stereo(sampleMog0);
+  stereo(sampleStep0);
+  stereo(sampleTerminal);
+  stereo(sampleMogX);
+  ASSERT_TRUE(writeBytes(folder.samplePath("mog1"), "not a sound"));
+}
+
+}  // namespace
+
+TEST_F(Loader, StartUpDecodesThreeThenTheLoaderTheRest) {
+  TempDataFolder folder;
+  writeStartUpFixtures(folder);
+  ASSERT_TRUE(initAudio());
+  // Samples 0..2 are complete when initAudio returns; the mixer has not run.
+  EXPECT_EQ(loadedCount, 3);
+  EXPECT_EQ(SampleBank[sampleStart].size(), 1000u);
+  EXPECT_EQ(SampleBank[sampleMusic1].size(), 1010u);
+  EXPECT_EQ(SampleBank[sampleMog0].size(), 1020u);
+  EXPECT_TRUE(headless::audioOpen());
+  EXPECT_FALSE(headless::audioPaused());
+
+  waitForSampleLoader();
+  EXPECT_EQ(loaderCount, sampleCount);
+  for (int id = 0; id < sampleCount; ++id) {
+    const bool present = id <= sampleMog0 || id == sampleStep0 || id == sampleTerminal || id == sampleMogX;
+    EXPECT_EQ(SampleBank[id].size(), present ? static_cast<size_t>(1000 + 10 * id) : 0u) << sampleNames[id];
+  }
+  // The bank holds what loadSample makes of each file.
+  const SampleFrames again = loadSample("terminal");
+  ASSERT_EQ(again.size(), SampleBank[sampleTerminal].size());
+  for (size_t k = 0; k < again.size(); ++k) ASSERT_EQ(again[k].left, SampleBank[sampleTerminal][k].left);
+
+  // playSample knows only what the mixer has seen.
+  playSample(sampleTerminal, 0.25f, 0.0f);
+  EXPECT_EQ(claimedCount(), 0);
+  mixFrames(1);
+  EXPECT_EQ(loadedCount, sampleCount);
+  playSample(sampleTerminal, 0.25f, 0.0f);
+  EXPECT_EQ(claimedCount(), 1);
+  closeAudio();
+}
+
+TEST_F(Loader, NoSamplesFolderAtAllStillStarts) {
+  TempDataFolder folder;
+  setDataFolder(folder.root() + "nowhere/");
+  ASSERT_TRUE(initAudio());
+  waitForSampleLoader();
+  EXPECT_EQ(loaderCount, sampleCount);
+  for (int id = 0; id < sampleCount; ++id) EXPECT_TRUE(SampleBank[id].empty()) << id;
+  // The title's "start" is claimed, finishes at once and is silent; so is the music.
+  playSample(sampleStart, 0.4f, 0.0f);
+  gameCount = 9;
+  raiseMusicLevel(19);
+  syncAudio();
+  for (int n = 0; n < 4; ++n) EXPECT_TRUE(isSilent(mixFrames(2048)));
+  syncAudio();
+  EXPECT_EQ(claimedCount(), 0);
+  EXPECT_EQ(sequenceIndex, levelSequenceLength);  // every empty piece skipped
+  closeAudio();
+}
+
+TEST_F(Loader, ADeviceThatCannotOpenFailsStartUp) {
+  TempDataFolder folder;
+  headless::Config config;
+  config.audioFails = true;
+  headless::reset(config);
+  EXPECT_FALSE(initAudio());
+  EXPECT_FALSE(headless::audioOpen());
+  waitForSampleLoader();  // started before the device, as the Part orders it
+  EXPECT_EQ(loaderCount, sampleCount);
+}
+
+TEST_F(Loader, CloseAudioPausesAndCloses) {
+  TempDataFolder folder;
+  ASSERT_TRUE(initAudio());
+  closeAudio();
+  EXPECT_TRUE(headless::audioPaused());
+  EXPECT_FALSE(headless::audioOpen());
+}
+
+TEST_F(Loader, TheHeadlessDeviceMixesOnTheMainThreadAtTheDeviceRate) {
+  TempDataFolder folder;
+  writeStartUpFixtures(folder);
+  ASSERT_TRUE(initAudio());
+  waitForSampleLoader();
+  headless::setAudioCapture(true);
+  headless::advance(1000);  // 22050 frames due: ten whole buffers
+  EXPECT_EQ(headless::audioBuffersMixed(), 10);
+  EXPECT_EQ(headless::audioTrack().size(), 10u * 2048 * 2);
+  EXPECT_EQ(loadedCount, sampleCount);
+  closeAudio();
+}
+
+TEST_F(Loader, ASecondStartUpLoadsFromScratch) {
+  TempDataFolder folder;
+  writeStartUpFixtures(folder);
+  ASSERT_TRUE(initAudio());
+  ASSERT_TRUE(initAudio());  // waits for the first loader, empties the bank
+  EXPECT_EQ(loadedCount, 3);
+  waitForSampleLoader();
+  EXPECT_EQ(loaderCount, sampleCount);
+  EXPECT_EQ(SampleBank[sampleMogX].size(), static_cast<size_t>(1000 + 10 * sampleMogX));
+  closeAudio();
+}

@@ -1,0 +1,39 @@
+// VorbisFixtures.h -- Ogg Vorbis files made by the tests themselves (libvorbisenc), in a temporary data folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fresh folder under the system's temporary folder with an empty
+// "samples/" inside; dataPath points into it while the object lives (the
+// folder it pointed at before is restored afterwards), and the folder is
+// removed with everything in it.
+class TempDataFolder {
+ public:
+  TempDataFolder();
+  ~TempDataFolder();
+  TempDataFolder(const TempDataFolder&) = delete;
+  TempDataFolder& operator=(const TempDataFolder&) = delete;
+
+  const std::string& root() const { return root_; }  // ends in '/'
+  // The path of "samples/<name>.ogg" inside it.
+  std::string samplePath(const std::string& name) const;
+
+ private:
+  std::string root_;
+  std::string previous_;
+};
+
+// One channel's signal, values -1..1.
+using Channel = std::vector<float>;
+
+// amplitude * sin(2 pi freq t) for frames frames at rate frames per second.
+Channel sine(int frames, double freq, double amplitude, int rate = 22050);
+Channel silence(int frames);
+
+// Encodes the channels (all of one length) as an Ogg Vorbis file at rate
+// frames per second. False when the encoder refuses or the file cannot be written.
+bool writeOggVorbis(const std::string& path, const std::vector<Channel>& channels, int rate = 22050);
+
+// Writes bytes as they are (garbage files).
+bool writeBytes(const std::string& path, const std::string& bytes);
