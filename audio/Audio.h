@@ -2,7 +2,7 @@
 //
 // Main thread: initAudio once at start-up, playSample / playGameSound /
 // raiseMusicLevel from the games and the core, syncAudio once per main-loop
-// pass, closeAudio at shutdown. The device thread runs mixAudio (Part 3.1).
+// pass, closeAudio at shutdown. The device thread runs mixAudio.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // AudioState.h -- the audio side's shared state: voices, hand-over flags,
-// counts, music layers, level sequence, limiter and locks (Part 3.1).
+// counts, music layers, level sequence, limiter and locks.
 //
 // Who may touch what:
 //   main thread  -- voices (only while not claimed), claimed, lastVoice,

@@ -19,7 +19,7 @@ const int32_t levelSequenceIds[levelSequenceLength] = {
 
 namespace {
 
-// The Part's constants are single-precision values; the arithmetic is double.
+// The design's constants are single-precision values; the arithmetic is double.
 constexpr double layerScale = 0.3f;       // a layer's frame before its gain
 constexpr double sequenceScale = 0.34f;   // a sequence piece's frame
 constexpr double panBase = 0.6f;          // pan law: 0.6 + 0.4 (1 +- pan)
@@ -29,8 +29,8 @@ constexpr double gainStep = 0.00005f;     // a layer's gain moves this part of t
 constexpr float targetReached = 0.00005f; // a layer this close to its target draws a new one
 constexpr double limiterRecovery = 0.01f; // the limiter's gain recovers 1 % of the distance per frame
 
-// The sums are 32-bit (the Part's 16-bit sums wrap, the one fault mended
-// here): 32 voices, 9 layers and one piece give 42 terms per channel. A voice
+// The sums are 32-bit (16-bit sums would wrap around on every loud moment
+// and turn it into full-scale noise): 32 voices, 9 layers and one piece give 42 terms per channel. A voice
 // term is at most 32768 x |volume| (the program's volumes are 0.03 to 0.4);
 // with |volume| capped at 512 every term stays within 2^24 and their sum far
 // inside 2^31, so no addition can overflow, whatever a caller passes.
@@ -41,9 +41,15 @@ constexpr int chunkFrames = 256;
 
 // A real value stored into an integer is truncated toward zero.
 inline int32_t truncate(double x) { return static_cast<int32_t>(x); }
-// The Part's int16(...): the low 16 bits, as two's complement (GCC and Clang
+// The design's int16(...): the low 16 bits, as two's complement (GCC and Clang
 // define the narrowing conversion as modulo 2^16).
 inline int16_t low16(int32_t x) { return static_cast<int16_t>(x); }
+// The pan law can scale a loud frame past 16 bits (by up to 1.4); it stops at
+// full scale instead of wrapping around to the opposite sign, which would be a
+// click. Wherever the panned value fits, this is the same as low16.
+inline int16_t saturate16(int32_t x) {
+  return static_cast<int16_t>(x > 32767 ? 32767 : (x < -32768 ? -32768 : x));
+}
 
 // The pan law for one voice, worked out once: both factors are the same for
 // every frame of it.
@@ -117,8 +123,8 @@ void addVoice(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFr
     const double left = pan.left;
     const double right = pan.right;
     forFrames(n, [&](int k) {
-      sumL[k] += truncate(low16(truncate(src[k].left * left)) * volume);
-      sumR[k] += truncate(low16(truncate(src[k].right * right)) * volume);
+      sumL[k] += truncate(saturate16(truncate(src[k].left * left)) * volume);
+      sumR[k] += truncate(saturate16(truncate(src[k].right * right)) * volume);
     });
   }
 }
@@ -166,8 +172,8 @@ void addLayerRun(int32_t* __restrict sumL, int32_t* __restrict sumR, const Stere
 
 // Step 6: the first mixerGameCount layers. A layer's gain and target do not
 // depend on its samples, so they are stepped first, frame by frame and layer
-// by layer as the Part orders them (which keeps the generator's draws in the
-// Part's order), and each layer's frames are then added in one pass.
+// by layer as the design orders them (which keeps the generator's draws in the
+// design's order), and each layer's frames are then added in one pass.
 void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
   const int layers = std::min(mixerGameCount, musicLayerCount);
   // The layer ids rise with i, so the first one not loaded ends the loop for
@@ -188,7 +194,7 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
   }
   // A step that changes neither gain nor target and draws nothing has reached
   // a fixed point: every later step of this callback is the same. (The
-  // Part's float gain does settle: see TheGainSettlesBelowItsFirstTarget.)
+  // design's float gain does settle: see TheGainSettlesBelowItsFirstTarget.)
   int steadyFrom[musicLayerCount];  // the frame from which the layer's gain stays put
   int stepping = 0;  // layers not yet steady
   for (int i = 0; i < active; ++i) {
@@ -300,8 +306,8 @@ int32_t nextLayerRandom() {
 StereoFrame panFrame(StereoFrame frame, float pan) {
   const PanScales scales = panScales(pan);
   if (scales.unchanged) return frame;
-  frame.left = low16(truncate(frame.left * scales.left));
-  frame.right = low16(truncate(frame.right * scales.right));
+  frame.left = saturate16(truncate(frame.left * scales.left));
+  frame.right = saturate16(truncate(frame.right * scales.right));
   return frame;
 }
 

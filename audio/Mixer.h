@@ -1,4 +1,4 @@
-// Mixer.h -- the pieces of the software mixer that its tests and benchmark look at (Part 3.1).
+// Mixer.h -- the pieces of the software mixer that its tests and benchmark look at.
 //
 // mixAudio (Audio.h) sums, per output frame, the playing voices, the first
 // mixerGameCount music layers and the current level-sequence piece into one
@@ -33,8 +33,8 @@ constexpr int32_t limiterCeiling = 16383;
 
 // A panned copy of frame: unchanged for -0.05 < pan < 0.05 (and for a NaN
 // pan); otherwise pan clamped to [-1, 1], left scaled by 0.6 + 0.4 (1 + pan),
-// right by 0.6 + 0.4 (1 - pan), each truncated toward zero and wrapped to 16
-// bits as the Part says (a value beyond 32767 after scaling wraps around).
+// right by 0.6 + 0.4 (1 - pan), each truncated toward zero; a value scaled
+// beyond the 16-bit range stops at full scale.
 StereoFrame panFrame(StereoFrame frame, float pan);
 
 // One limiter step for one channel: updates gain and returns the output

@@ -1,4 +1,4 @@
-// SampleBank.h -- the 46 decoded sounds and the background thread that decodes them (Part 3.2).
+// SampleBank.h -- the 46 decoded sounds and the background thread that decodes them.
 //
 // initAudio decodes samples 0..2 on the main thread (loadStartSamples), then
 // starts the SampleLoader thread, which decodes 3..45 in SampleId order and

@@ -55,7 +55,7 @@ TEST_F(Limiter, TheGainRecoversOnePercentOfTheDistancePerFrame) {
   EXPECT_LE(limiterGain[0], 1.0f);
 }
 
-// The arithmetic of the Part, case by case: a sample played on `voices`
+// The arithmetic of the design, case by case: a sample played on `voices`
 // voices at once, so the left sums are voices x its frames; the left gain and
 // output after its last frame.
 TEST_F(Limiter, GainArithmetic) {
@@ -113,35 +113,35 @@ TEST_F(Limiter, ASumAtTheBoundDrawsTheGainTowardThreeQuarters) {
   EXPECT_EQ(limiterGain[1], 1.0f);
 }
 
-// The Part sums in 16 bits, which wrap; here the sums are 32-bit, so the
-// limiter scales the true sum. Where the true sum fits in 16 bits the Part's
+// The design sums in 16 bits, which wrap; here the sums are 32-bit, so the
+// limiter scales the true sum. Where the true sum fits in 16 bits the design's
 // wrapped sum is the same number (even when a partial sum wrapped), and so is
-// the output; beyond, the Part's output has the wrong sign.
+// the output; beyond, the design's output has the wrong sign.
 TEST_F(Limiter, SumsAre32BitOnBothSidesOfThe16BitLine) {
   struct Case {
     const char* what;
     std::initializer_list<StereoFrame> voices;
     int16_t out;      // here
-    int16_t partOut;  // what the Part's wrapped sum would give
+    int16_t partOut;  // what the design's wrapped sum would give
     float gain;
   };
   const Case cases[] = {
       // 16383 / 20000 as float 0.81914997; 20000 x it = 16382.9994.
       {"one voice of 20000", {{20000, 0}}, 16382, 16382, 0.8191499710083008f},
-      // Partial sum 40000 wraps to -25536 in the Part, and back to 20000.
+      // Partial sum 40000 wraps to -25536 in the design, and back to 20000.
       {"20000 + 20000 - 20000 fits", {{20000, 0}, {20000, 0}, {-20000, 0}}, 16382, 16382, 0.8191499710083008f},
       // 16383 / 32000 = 0.51196875 -> 0.51196873; 32000 x it = 16382.9994.
       {"16000 + 16000 = 32000 fits", {{16000, 0}, {16000, 0}}, 16382, 16382, 0.511968731880188f},
       // 16383 / 32767 = 0.4999847407 -> float 32767 / 65536 = 0.4999847412;
       // 32767 x it = 16383.00002 -> 16383.
       {"16384 + 16383 = 32767 fits", {{16384, 0}, {16383, 0}}, 16383, 16383, 0.4999847412109375f},
-      // 32768 does not fit: the Part sees -32768, gain 16383 / 32768 (exact),
+      // 32768 does not fit: the design sees -32768, gain 16383 / 32768 (exact),
       // output -16383; here +16383.
-      {"16384 + 16384 = 32768 wraps in the Part", {{16384, 0}, {16384, 0}}, 16383, -16383, 0.499969482421875f},
-      // 40000: the Part sees -25536 and gives -16382; here 16383 / 40000 =
+      {"16384 + 16384 = 32768 wraps in the design", {{16384, 0}, {16384, 0}}, 16383, -16383, 0.499969482421875f},
+      // 40000: the design sees -25536 and gives -16382; here 16383 / 40000 =
       // 0.409575 -> 0.40957499, 40000 x it = 16382.9994 -> 16382.
-      {"20000 + 20000 = 40000 wraps in the Part", {{20000, 0}, {20000, 0}}, 16382, -16382, 0.4095749855041504f},
-      {"-20000 - 20000 = -40000 wraps in the Part", {{-20000, 0}, {-20000, 0}}, -16382, 16382, 0.4095749855041504f},
+      {"20000 + 20000 = 40000 wraps in the design", {{20000, 0}, {20000, 0}}, 16382, -16382, 0.4095749855041504f},
+      {"-20000 - 20000 = -40000 wraps in the design", {{-20000, 0}, {-20000, 0}}, -16382, 16382, 0.4095749855041504f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,7 +151,7 @@ TEST_F(Limiter, SumsAre32BitOnBothSidesOfThe16BitLine) {
     EXPECT_EQ(out[0].left, c.out);
     EXPECT_EQ(limiterGain[0], c.gain);
     if (c.out == c.partOut) continue;
-    EXPECT_EQ(c.out, -c.partOut);  // the Part's output has the wrong sign
+    EXPECT_EQ(c.out, -c.partOut);  // the design's output has the wrong sign
   }
 }
 

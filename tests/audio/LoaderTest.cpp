@@ -183,7 +183,7 @@ TEST_F(Loader, ADeviceThatCannotOpenFailsStartUp) {
   headless::reset(config);
   EXPECT_FALSE(initAudio());
   EXPECT_FALSE(headless::audioOpen());
-  waitForSampleLoader();  // started before the device, as the Part orders it
+  waitForSampleLoader();  // started before the device, as the design orders it
   EXPECT_EQ(loaderCount, sampleCount);
 }
 

@@ -140,7 +140,7 @@ TEST_F(Layers, TheGainFadesInTowardARandomTarget) {
   EXPECT_NEAR(out[0].right, -(287 + 261), 3);
 }
 
-// The Part's arithmetic, kept as it is: the gain is stored as a float, and once
+// The design's arithmetic, kept as it is: the gain is stored as a float, and once
 // d x 0.00005 is below half a float step of the gain (2^-25 for gains in
 // [0.5, 1)), that is once d <= 10000 x 2^-24 = 5.96e-4, the gain no longer
 // moves. d never falls below 0.00005, so no second target is drawn: the

@@ -36,8 +36,11 @@ const PanCase panCases[] = {
     // 32766.99999 -> 32766: the constants are single precision.
     // 23405 * 0.6000000238 = 14043.0006 -> 14043.
     {"single-precision 0.6 and 0.4", {23405, 23405}, 1.0f, {32767, 14043}},
-    // 23406 * 1.4000000358 = 32768.4008 -> 32768, which int16 wraps to -32768.
-    {"the Part's int16 wraps a scaled value beyond 32767", {23406, 0}, 1.0f, {-32768, 0}},
+    // 23406 * 1.4000000358 = 32768.4008 -> 32768: beyond 16 bits, it stops at
+    // full scale instead of wrapping to -32768 (a click); the same below.
+    {"a scaled value beyond 32767 stops at full scale", {23406, 0}, 1.0f, {32767, 0}},
+    {"a scaled value below -32768 stops at full scale", {-32768, 0}, 1.0f, {-32768, 0}},
+    {"at a pan of 0.5 a loud frame stops there too", {30000, -30000}, 0.5f, {32767, -24000}},
     // -7 * 1.2000000328 = -8.4000002 -> -8 (toward zero, not -9);
     // 7 * 0.8000000268 = 5.6000002 -> 5.
     {"truncation toward zero", {-7, 7}, 0.5f, {-8, 5}},

@@ -1,9 +1,10 @@
-// ReferenceTest.cpp -- the mixer against a literal, frame-by-frame reading of Part 3.1.
+// ReferenceTest.cpp -- the mixer against a literal, frame-by-frame reference mixer.
 //
 // mixAudio sums voice by voice over runs of frames, steps the layer gains
 // ahead of their samples, skips a settled gain's steps and a resting
 // limiter's arithmetic. referenceMix below does none of that: it is steps 1
-// to 9 as the Part words them (with the sums 32-bit, the one mended fault),
+// to 9 as the design words them (with the sums 32-bit and the panned
+// frame stopping at full scale, the two mended faults),
 // on the same shared state. A long scripted session through both must give
 // the same bytes and leave the same state.
 #include <cmath>
@@ -15,13 +16,14 @@ namespace {
 
 int32_t trunc32(double x) { return static_cast<int32_t>(x); }
 int16_t int16(int32_t x) { return static_cast<int16_t>(x); }
+int16_t clamp16(int32_t x) { return static_cast<int16_t>(x > 32767 ? 32767 : (x < -32768 ? -32768 : x)); }
 
 StereoFrame referencePan(StereoFrame frame, float pan) {
   if (-0.05f < pan && pan < 0.05f) return frame;
   if (std::isnan(pan)) return frame;
   const double p = pan > 1.0f ? 1.0 : (pan < -1.0f ? -1.0 : pan);
-  frame.right = int16(trunc32(frame.right * (double(0.6f) + double(0.4f) * (1 - p))));
-  frame.left = int16(trunc32(frame.left * (double(0.6f) + double(0.4f) * (1 + p))));
+  frame.right = clamp16(trunc32(frame.right * (double(0.6f) + double(0.4f) * (1 - p))));
+  frame.left = clamp16(trunc32(frame.left * (double(0.6f) + double(0.4f) * (1 + p))));
   return frame;
 }
 
@@ -229,7 +231,7 @@ std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states) {
 
 class Reference : public AudioTest {};
 
-TEST_F(Reference, TheMixerMatchesAFrameByFrameReadingOfThePart) {
+TEST_F(Reference, TheMixerMatchesAFrameByFrameReadingOfTheDesign) {
   std::vector<Snapshot> mixerStates, referenceStates;
   const std::vector<uint8_t> mixed = runSession(false, mixerStates);
   const std::vector<uint8_t> expected = runSession(true, referenceStates);
