@@ -1,7 +1,7 @@
 // SdlPlatform.cpp -- the platform seam on SDL 1.2 and fixed-function OpenGL.
 // With SdlMain.cpp, the only code of the game that includes SDL or OpenGL headers.
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include <GL/gl.h>
 
 #include <cstring>
 #include <ctime>
