@@ -9,7 +9,8 @@ start_game
 wait_window
 sleep 3
 key Escape
-status=$(wait_game_status)
+wait_game_status
+status=$GAME_STATUS
 [ "$status" = 0 ] || fail "Escape gave $status"
 [ -s "$WORK/output.raw" ] || fail "no sound was written"
 "$BUILD/sound-find" "$WORK/output.raw" "$BUILD/dat/samples/start.ogg" 2.5 ||

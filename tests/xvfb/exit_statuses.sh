@@ -32,6 +32,7 @@ mkdir -p "$WORK/elsewhere"
 GAME_PID=$!
 wait_window
 key Escape
-status=$(wait_game_status)
+wait_game_status
+status=$GAME_STATUS
 [ "$status" = 0 ] || fail "started from another folder, Escape gave $status"
 echo "ok"

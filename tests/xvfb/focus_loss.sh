@@ -35,6 +35,7 @@ fi
 
 xdotool keyup Down               # a lone key-up reaches the game: harmless
 key Escape
-status=$(wait_game_status)
+wait_game_status
+status=$GAME_STATUS
 [ "$status" = 0 ] || fail "Escape gave $status"
 echo "ok"

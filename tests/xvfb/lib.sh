@@ -49,14 +49,15 @@ wait_window() {
   fail "no window appeared"
 }
 
-# wait_game_status: waits (at most 20 s) for the game to end and prints its exit status.
+# wait_game_status: waits (at most 20 s) for the game to end and sets
+# GAME_STATUS to its exit status. (Not in a $(...) subshell: only this shell
+# can wait for the game it started.)
 wait_game_status() {
   for _ in $(seq 200); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      local status=0
-      wait "$GAME_PID" || status=$?
+      GAME_STATUS=0
+      wait "$GAME_PID" || GAME_STATUS=$?
       GAME_PID=""
-      echo "$status"
       return 0
     fi
     sleep 0.1

@@ -25,6 +25,7 @@ screenshot "$WORK/two-games.png"
   dark:0,460,410,768 dark:620,0,1024,320 || fail "the screen does not show two games"
 "$IMAGE_CHECK" colours "$WORK/two-games.png" 1000 || fail "colours outside the palette's sums"
 key Escape
-status=$(wait_game_status)
+wait_game_status
+status=$GAME_STATUS
 [ "$status" = 0 ] || fail "Escape gave $status"
 echo "ok"

@@ -12,6 +12,7 @@ sleep 1.5
 screenshot "$WORK/title.png"
 "$IMAGE_CHECK" colours "$WORK/title.png" 1000 || fail "colours outside the palette's sums"
 key Escape
-status=$(wait_game_status)
+wait_game_status
+status=$GAME_STATUS
 [ "$status" = 0 ] || fail "Escape ended with status $status"
 echo "ok"
