@@ -44,11 +44,12 @@ inline int32_t truncate(double x) { return static_cast<int32_t>(x); }
 // The design's int16(...): the low 16 bits, as two's complement (GCC and Clang
 // define the narrowing conversion as modulo 2^16).
 inline int16_t low16(int32_t x) { return static_cast<int16_t>(x); }
-// The pan law can scale a loud frame past 16 bits (by up to 1.4); it stops at
-// full scale instead of wrapping around to the opposite sign, which would be a
-// click. Wherever the panned value fits, this is the same as low16.
-inline int16_t saturate16(int32_t x) {
-  return static_cast<int16_t>(x > 32767 ? 32767 : (x < -32768 ? -32768 : x));
+// The pan law can scale a loud frame past 16 bits (by up to 1.4); the panned
+// value stops at full scale instead of wrapping around to the opposite sign,
+// which would be a click. Wherever it fits, this is low16(truncate(x)).
+// (Clamped as a double, which vectorises on every x86-64, then truncated.)
+inline int16_t panned16(double x) {
+  return static_cast<int16_t>(truncate(std::min(std::max(x, -32768.0), 32767.0)));
 }
 
 // The pan law for one voice, worked out once: both factors are the same for
@@ -113,7 +114,7 @@ inline void forFrames(int n, Body body) {
 
 // One voice's next n frames into the sums.
 void addVoice(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src, int n,
-              const PanScales& pan, double volume) {
+              const PanScales& pan, double volume, bool mayClip) {
   if (pan.unchanged) {
     forFrames(n, [&](int k) {
       sumL[k] += truncate(src[k].left * volume);
@@ -122,10 +123,17 @@ void addVoice(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFr
   } else {
     const double left = pan.left;
     const double right = pan.right;
-    forFrames(n, [&](int k) {
-      sumL[k] += truncate(saturate16(truncate(src[k].left * left)) * volume);
-      sumR[k] += truncate(saturate16(truncate(src[k].right * right)) * volume);
-    });
+    if (!mayClip) {
+      forFrames(n, [&](int k) {
+        sumL[k] += truncate(low16(truncate(src[k].left * left)) * volume);
+        sumR[k] += truncate(low16(truncate(src[k].right * right)) * volume);
+      });
+    } else {
+      forFrames(n, [&](int k) {
+        sumL[k] += truncate(panned16(src[k].left * left) * volume);
+        sumR[k] += truncate(panned16(src[k].right * right) * volume);
+      });
+    }
   }
 }
 
@@ -135,6 +143,32 @@ inline void prefetchNext(const StereoFrame* next, int frames) {
   const char* bytes = reinterpret_cast<const char*>(next);
   for (int offset = 0; offset < frames * static_cast<int>(sizeof(StereoFrame)); offset += 64)
     __builtin_prefetch(bytes + offset);
+}
+
+// Whether a sample has a frame loud enough (beyond 23405) that the pan law's
+// 1.4 could scale it past 16 bits: only voices of such samples need the clamp;
+// all others take the plain conversion, which vectorises better. Worked out
+// once per sample a voice plays, and again whenever the voice's sample changes.
+struct ClipCheck {
+  const StereoFrame* data = nullptr;
+  size_t size = 0;
+  bool mayClip = true;
+};
+ClipCheck clipChecks[voiceCount];
+
+bool mayClip(int v, const SampleFrames& sample) {
+  ClipCheck& c = clipChecks[v];
+  if (c.data != sample.data() || c.size != sample.size()) {
+    c.data = sample.data();
+    c.size = sample.size();
+    c.mayClip = false;
+    for (const StereoFrame& f : sample)
+      if (f.left > 23405 || f.left < -23405 || f.right > 23405 || f.right < -23405) {
+        c.mayClip = true;
+        break;
+      }
+  }
+  return c.mayClip;
 }
 
 // Step 5 for frames output frames: each playing voice adds its next frames.
@@ -150,7 +184,7 @@ void mixVoices(int32_t* sumL, int32_t* sumR, int frames) {
     const int n = std::min(frames, left);
     const StereoFrame* src = sample.data() + voice.position;
     prefetchNext(src + n, std::min(left - n, chunkFrames));
-    addVoice(sumL, sumR, src, n, panScales(voice.pan), cappedVolume(voice.volume));
+    addVoice(sumL, sumR, src, n, panScales(voice.pan), cappedVolume(voice.volume), mayClip(v, sample));
     voice.position += n;
   }
 }
@@ -306,8 +340,8 @@ int32_t nextLayerRandom() {
 StereoFrame panFrame(StereoFrame frame, float pan) {
   const PanScales scales = panScales(pan);
   if (scales.unchanged) return frame;
-  frame.left = saturate16(truncate(frame.left * scales.left));
-  frame.right = saturate16(truncate(frame.right * scales.right));
+  frame.left = panned16(frame.left * scales.left);
+  frame.right = panned16(frame.right * scales.right);
   return frame;
 }
 

@@ -73,6 +73,11 @@ TEST_F(PanMix, VoiceMixesThePannedFrame) {
       // 1000 * 0.3f (0.30000001192) = 300.0000119 -> 300; the volume multiplies
       // in double precision too.
       {{1000, -1000}, 0.0f, 0.3f, {300, -300}},
+      // A loud frame panned past 16 bits stops at full scale in the mix too:
+      // 30000 x 1.2 = 36000 -> 32767, x 0.2f -> 6553 (wrapped, it would be
+      // -29536 -> -5907); 30000 x 0.8 = 24000 -> 4800.
+      {{30000, 30000}, 0.5f, 0.2f, {6553, 4800}},
+      {{-30000, -30000}, 0.5f, 0.2f, {-6553, -4800}},
   };
   for (const Case& c : cases) {
     resetAudioState();
