@@ -19,16 +19,6 @@
 
 namespace {
 
-// The fill of frame (r, c) of a tile in the test tileset.
-int tileValue(int tile, int r, int c) { return 1 + (tile + r * 4 + c) % 15; }
-
-// The palette index the last draw showed at (x, y), read back from the texture.
-int shown(Game& game, int x, int y) {
-  const uint8_t* rgb = game.rgbPixels + 3 * (x * game.textureSize() + y);
-  for (int i = 0; i < 16; ++i)
-    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
-  return -1;
-}
 
 // Pixels the tests look at, and what the level 0 grid shows there with the
 // player on its start pad: (4, 0) lies in cell (1, 1), a floor with walls to
@@ -36,8 +26,8 @@ int shown(Game& game, int x, int y) {
 // floor with a wall above (edge frame 7).
 constexpr int cornerX = 4, cornerY = 0;
 constexpr int centreX = 128, centreY = 96;
-const int cornerGrid = tileValue(1, 6, 0);
-const int centreGrid = tileValue(1, 7, 0);
+const int cornerGrid = testTileValue(1, 6, 0);
+const int centreGrid = testTileValue(1, 7, 0);
 
 class BigGridTest : public ::testing::Test {
  protected:
@@ -220,10 +210,10 @@ TEST_F(BigGridTest, DoorsOpenWithTheirOwnButtonAndStayOpenUnderThePlayer) {
     ASSERT_EQ(grid->cellY, c.doorY);
     // The sprite still starts on the cell it came from, so the door shows.
     grid->draw();
-    EXPECT_EQ(shown(*grid, doorPixelX, doorPixelY), tileValue(c.tile, 0, 0));
+    EXPECT_EQ(shownColour(*grid, doorPixelX, doorPixelY), testTileValue(c.tile, 0, 0));
     *c.own = false;  // the button is let go while the player stands in the door
     grid->draw();
-    EXPECT_EQ(shown(*grid, doorPixelX, doorPixelY), tileValue(c.tile, 0, 0));
+    EXPECT_EQ(shownColour(*grid, doorPixelX, doorPixelY), testTileValue(c.tile, 0, 0));
 
     runTicks(14);
     tap(c.outKey);
@@ -231,7 +221,7 @@ TEST_F(BigGridTest, DoorsOpenWithTheirOwnButtonAndStayOpenUnderThePlayer) {
     EXPECT_EQ(grid->cellY, fromY);
     runTicks(11);
     grid->draw();
-    EXPECT_EQ(shown(*grid, doorPixelX, doorPixelY), tileValue(c.tile, 1, 0));  // closed
+    EXPECT_EQ(shownColour(*grid, doorPixelX, doorPixelY), testTileValue(c.tile, 1, 0));  // closed
   }
 }
 
@@ -305,14 +295,14 @@ TEST_F(BigGridTest, AKeyCutsTheCurrentTitlePhaseShort) {
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].sampleId, sampleStart);
   grid->draw();
-  EXPECT_EQ(shown(*grid, centreX, centreY), tileValue(12, 1, 0));  // the second title
+  EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(12, 1, 0));  // the second title
 }
 
 TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
   struct Case { int timer, corner, centre; };
   const Case cases[] = {
-      {300, 0, tileValue(12, 0, 0)},  // black, first title
-      {200, 0, tileValue(12, 1, 0)},  // black, second title
+      {300, 0, testTileValue(12, 0, 0)},  // black, first title
+      {200, 0, testTileValue(12, 1, 0)},  // black, second title
       {45, 0, 0},                     // (11 * 4 + 73 * 0) mod 64 = 44 < 45
       {44, cornerGrid, 0},            // 44 is not below 44; the centre's 32 is
       {-3, cornerGrid, centreGrid},   // overshot: nothing is covered
@@ -321,8 +311,8 @@ TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
   for (const Case& c : cases) {
     grid->introTimer = c.timer;
     grid->draw();
-    EXPECT_EQ(shown(*grid, cornerX, cornerY), c.corner) << c.timer;
-    EXPECT_EQ(shown(*grid, centreX, centreY), c.centre) << c.timer;
+    EXPECT_EQ(shownColour(*grid, cornerX, cornerY), c.corner) << c.timer;
+    EXPECT_EQ(shownColour(*grid, centreX, centreY), c.centre) << c.timer;
   }
 
   // The third phase flickers through a random frame on every draw.
@@ -332,29 +322,29 @@ TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
     const int frame = std::rand() % 8;
     std::srand(seed);
     grid->draw();
-    EXPECT_EQ(shown(*grid, centreX, centreY), tileValue(23, frame, 0)) << seed;
-    EXPECT_EQ(shown(*grid, cornerX, cornerY), 0);
+    EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(23, frame, 0)) << seed;
+    EXPECT_EQ(shownColour(*grid, cornerX, cornerY), 0);
   }
 }
 
 TEST_F(BigGridTest, TheEndClosesLikeABlindThenShowsTheEndTile) {
   endPhase = 1;  // row 0 only
   grid->draw();
-  EXPECT_EQ(shown(*grid, cornerX, 0), 0);
-  EXPECT_EQ(shown(*grid, cornerX, 1), cornerGrid);
+  EXPECT_EQ(shownColour(*grid, cornerX, 0), 0);
+  EXPECT_EQ(shownColour(*grid, cornerX, 1), cornerGrid);
 
   endPhase = 511;
   grid->draw();
-  EXPECT_EQ(shown(*grid, cornerX, 1), 0);
-  EXPECT_EQ(shown(*grid, centreX, centreY), 0);
+  EXPECT_EQ(shownColour(*grid, cornerX, 1), 0);
+  EXPECT_EQ(shownColour(*grid, centreX, centreY), 0);
 
   endPhase = 512;
   std::srand(9);
   const int frame = std::rand() % 8;
   std::srand(9);
   grid->draw();
-  EXPECT_EQ(shown(*grid, centreX, centreY), tileValue(28, 0, frame));
-  EXPECT_EQ(shown(*grid, cornerX, 1), 0);
+  EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(28, 0, frame));
+  EXPECT_EQ(shownColour(*grid, cornerX, 1), 0);
 }
 
 TEST_F(BigGridTest, AKeyEndsTheProgramOnlyOnceTheEndHasPassed512) {
@@ -378,37 +368,37 @@ TEST_F(BigGridTest, CellsDrawAtTheirCentresWithEdgeFramesAndTerminalState) {
   tickCount = 10;       // terminal animation column (10 / 2) mod 6 = 5
   struct Cell { int x, y, value; };
   const Cell level0[] = {
-      {3, 3, tileValue(0, 0, 0)},   // wall
-      {2, 1, tileValue(0, 0, 0)},   // wall
-      {1, 3, tileValue(20, 0, 0)},  // start pad over its edges
-      {4, 3, tileValue(3, 0, 5)},   // terminal, not fired
-      {4, 2, tileValue(1, 5, 0)},   // floor, walls below and right: mask 6
-      {1, 1, tileValue(1, 6, 0)},   // floor, walls left, below, right: mask 7
-      {3, 1, tileValue(4, 1, 0)},   // door A, closed
+      {3, 3, testTileValue(0, 0, 0)},   // wall
+      {2, 1, testTileValue(0, 0, 0)},   // wall
+      {1, 3, testTileValue(20, 0, 0)},  // start pad over its edges
+      {4, 3, testTileValue(3, 0, 5)},   // terminal, not fired
+      {4, 2, testTileValue(1, 5, 0)},   // floor, walls below and right: mask 6
+      {1, 1, testTileValue(1, 6, 0)},   // floor, walls left, below, right: mask 7
+      {3, 1, testTileValue(4, 1, 0)},   // door A, closed
   };
   // Each cell's image fills 64x-64 .. 64x-1 and 64y-64 .. 64y-1.
   auto expectCells = [&](const Cell* cells, size_t n) {
     grid->draw();
     for (size_t i = 0; i < n; ++i) {
       const Cell& c = cells[i];
-      EXPECT_EQ(shown(*grid, 64 * c.x - 64, 64 * c.y - 64), c.value) << c.x << "," << c.y;
-      EXPECT_EQ(shown(*grid, 64 * c.x - 1, 64 * c.y - 1), c.value) << c.x << "," << c.y;
+      EXPECT_EQ(shownColour(*grid, 64 * c.x - 64, 64 * c.y - 64), c.value) << c.x << "," << c.y;
+      EXPECT_EQ(shownColour(*grid, 64 * c.x - 1, 64 * c.y - 1), c.value) << c.x << "," << c.y;
     }
   };
   expectCells(level0, std::size(level0));
-  EXPECT_EQ(shown(*grid, 54, 96), tileValue(2, 0, 0));   // the player
-  EXPECT_EQ(shown(*grid, 118, 96), tileValue(1, 1, 0));  // its cell: a wall below, mask 2
+  EXPECT_EQ(shownColour(*grid, 54, 96), testTileValue(2, 0, 0));   // the player
+  EXPECT_EQ(shownColour(*grid, 118, 96), testTileValue(1, 1, 0));  // its cell: a wall below, mask 2
 
   grid->nextTerminalLevel = 1;
-  const Cell fired[] = {{4, 3, tileValue(3, 1, 5)}};
+  const Cell fired[] = {{4, 3, testTileValue(3, 1, 5)}};
   expectCells(fired, std::size(fired));
 
   // Level 1's own map, and its terminal still unfired.
   placeAt(1, 3, 3);
   const Cell level1[] = {
-      {1, 1, tileValue(3, 0, 5)},  // terminal
-      {1, 2, tileValue(0, 0, 0)},  // wall
-      {3, 2, tileValue(1, 1, 0)},  // floor, a wall below: mask 2
+      {1, 1, testTileValue(3, 0, 5)},  // terminal
+      {1, 2, testTileValue(0, 0, 0)},  // wall
+      {3, 2, testTileValue(1, 1, 0)},  // floor, a wall below: mask 2
   };
   expectCells(level1, std::size(level1));
 }

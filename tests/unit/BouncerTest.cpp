@@ -44,13 +44,6 @@ class BouncerTest : public ::testing::Test {
   Bouncer* game = nullptr;
 };
 
-// The palette index the last draw showed at (x, y), read back from the texture.
-int shownColour(Game& g, int x, int y) {
-  const uint8_t* rgb = g.rgbPixels + 3 * (x * g.textureSize() + y);
-  for (int i = 0; i < 16; ++i)
-    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
-  return -1;
-}
 
 }  // namespace
 

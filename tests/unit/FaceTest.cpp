@@ -12,14 +12,6 @@
 
 namespace {
 
-// The palette index the last draw showed at (x, y), read back from the texture.
-int shownColour(Game& game, int x, int y) {
-  const uint8_t* rgb = game.rgbPixels + 3 * (x * game.textureSize() + y);
-  for (int i = 0; i < 16; ++i)
-    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
-  return -1;
-}
-
 // A face tile whose looks cover different parts, so layering shows:
 // look 0 (neutral) colour 5 on the stored rows v < 16, which the top-to-bottom
 // mirror puts in the top half; look 3 (left) colour 8 everywhere; look 4

@@ -32,16 +32,7 @@ class PlatformTest : public ::testing::Test {
   Platform* game = nullptr;
 };
 
-// The palette index the last draw showed at (x, y), read back from the texture.
-int shownColour(Game& g, int x, int y) {
-  const uint8_t* rgb = g.rgbPixels + 3 * (x * g.textureSize() + y);
-  for (int i = 0; i < 16; ++i)
-    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
-  return -1;
-}
 
-// Colour of frame row r of a tile in the test tileset (one frame column).
-int tileColour(int tile, int row) { return 1 + (tile + 4 * row) % 15; }
 
 }  // namespace
 
@@ -138,7 +129,7 @@ TEST_F(PlatformTest, BridgesFollowTheirButtonsAndLiftTheFeetWhenTheyTurnSolid) {
     game->posX = bridgeCentre;
     game->posY = 80.0f;  // feet inside the bridge cell, row 3
     game->draw();
-    EXPECT_EQ(shownColour(*game, bridgeCentre, 72), tileColour(27, c.openFrame));
+    EXPECT_EQ(shownColour(*game, bridgeCentre, 72), testTileValue(27, c.openFrame, 0));
     game->update(1);
     EXPECT_LT(game->posY, 80.0f);  // falls through
 
@@ -150,7 +141,7 @@ TEST_F(PlatformTest, BridgesFollowTheirButtonsAndLiftTheFeetWhenTheyTurnSolid) {
     EXPECT_EQ(game->velY, 0.0f);
     EXPECT_EQ(musicLevel, 10);
     game->draw();
-    EXPECT_EQ(shownColour(*game, bridgeCentre, 72), tileColour(27, c.solidFrame));
+    EXPECT_EQ(shownColour(*game, bridgeCentre, 72), testTileValue(27, c.solidFrame, 0));
   }
 }
 
@@ -166,7 +157,7 @@ TEST_F(PlatformTest, TheButtonCellSetsTheFlagWithOneSoundPerChange) {
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.25f);
   EXPECT_FLOAT_EQ(sounds[0].pan, game->panAt(44.0 / 240));
   game->draw();
-  EXPECT_EQ(shownColour(*game, 26, 110), tileColour(27, 7));
+  EXPECT_EQ(shownColour(*game, 26, 110), testTileValue(27, 7, 0));
 
   game->posX = 64.0f;  // cell (2, 4)
   game->update(1);
@@ -177,7 +168,7 @@ TEST_F(PlatformTest, TheButtonCellSetsTheFlagWithOneSoundPerChange) {
   EXPECT_EQ(sounds[0].sampleId, sampleRelease2);
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.2f);
   game->draw();
-  EXPECT_EQ(shownColour(*game, 26, 110), tileColour(27, 6));
+  EXPECT_EQ(shownColour(*game, 26, 110), testTileValue(27, 6, 0));
 }
 
 TEST_F(PlatformTest, PictureShowsTheLevelTheFigureAndABlackStrip) {
@@ -185,10 +176,10 @@ TEST_F(PlatformTest, PictureShowsTheLevelTheFigureAndABlackStrip) {
   for (int x = 240; x < 256; ++x)
     for (int y = 0; y < 192; ++y) game->pixels[x * 256 + y] = 6;
   game->draw();
-  EXPECT_EQ(shownColour(*game, 12, 12), tileColour(27, 1));   // wall (0, 0)
-  EXPECT_EQ(shownColour(*game, 60, 36), tileColour(27, 0));   // air is drawn too
-  EXPECT_EQ(shownColour(*game, 36, 36), tileColour(26, 0));   // the figure, 12 above its feet
-  EXPECT_EQ(shownColour(*game, 239, 100), tileColour(27, 1)); // the right wall
+  EXPECT_EQ(shownColour(*game, 12, 12), testTileValue(27, 1, 0));   // wall (0, 0)
+  EXPECT_EQ(shownColour(*game, 60, 36), testTileValue(27, 0, 0));   // air is drawn too
+  EXPECT_EQ(shownColour(*game, 36, 36), testTileValue(26, 0, 0));   // the figure, 12 above its feet
+  EXPECT_EQ(shownColour(*game, 239, 100), testTileValue(27, 1, 0)); // the right wall
   for (int x = 240; x < 256; ++x)
     for (int y = 0; y < 192; ++y) ASSERT_EQ(shownColour(*game, x, y), 0) << x << "," << y;
 }

@@ -42,13 +42,6 @@ class RayCast1Test : public ::testing::Test {
   RayCast1* game = nullptr;
 };
 
-// The palette index the last draw showed at (x, y), read back from the texture.
-int shownColour(Game& g, int x, int y) {
-  const uint8_t* rgb = g.rgbPixels + 3 * (x * g.textureSize() + y);
-  for (int i = 0; i < 16; ++i)
-    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
-  return -1;
-}
 
 // A 16 x 16 wall tile with 2 x 2 frames whose texel (u, v) of frame (1, 0) is
 // texel(u, v) and whose other frames are 0, so the picture tells which texel of

@@ -13,16 +13,6 @@
 
 namespace {
 
-// The fill of frame (r, c) of a tile in the test tileset.
-int tileValue(int tile, int r, int c) { return 1 + (tile + r * 4 + c) % 15; }
-
-// The palette index the last draw showed at (x, y), read back from the texture.
-int shown(Game& game, int x, int y) {
-  const uint8_t* rgb = game.rgbPixels + 3 * (x * game.textureSize() + y);
-  for (int i = 0; i < 16; ++i)
-    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
-  return -1;
-}
 
 // Declared before the games, so the world is clean when they are built.
 struct CleanWorld {
@@ -217,8 +207,8 @@ TEST(GridRooms, CellsDrawAtTheirCentresAndTheFigureAtItsOffset) {
   // Each cell's image fills size x .. size x + size - 1 on both axes.
   auto expectCells = [](Game& game, int size, const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
-      EXPECT_EQ(shown(game, size * c.x, size * c.y), c.value) << c.x << "," << c.y;
-      EXPECT_EQ(shown(game, size * c.x + size - 1, size * c.y + size - 1), c.value)
+      EXPECT_EQ(shownColour(game, size * c.x, size * c.y), c.value) << c.x << "," << c.y;
+      EXPECT_EQ(shownColour(game, size * c.x + size - 1, size * c.y + size - 1), c.value)
           << c.x << "," << c.y;
     }
   };
@@ -228,13 +218,13 @@ TEST(GridRooms, CellsDrawAtTheirCentresAndTheFigureAtItsOffset) {
     place(grid.figure, 5, 4);
     grid.figure.offsetX = 4;  // the sprite covers x 84..99
     grid.draw();
-    expectCells(grid, 16, {{0, 0, 0}, {3, 0, tileValue(5, 0, 0)}, {4, 1, tileValue(13, 0, 0)},
-                           {4, 2, tileValue(6, 0, 0)}, {2, 3, tileValue(21, 0, 0)}});
-    EXPECT_EQ(shown(grid, 84, 72), tileValue(7, 0, 0));
-    EXPECT_EQ(shown(grid, 83, 72), tileValue(13, 0, 0));
+    expectCells(grid, 16, {{0, 0, 0}, {3, 0, testTileValue(5, 0, 0)}, {4, 1, testTileValue(13, 0, 0)},
+                           {4, 2, testTileValue(6, 0, 0)}, {2, 3, testTileValue(21, 0, 0)}});
+    EXPECT_EQ(shownColour(grid, 84, 72), testTileValue(7, 0, 0));
+    EXPECT_EQ(shownColour(grid, 83, 72), testTileValue(13, 0, 0));
     button0Held = true;
     grid.draw();
-    expectCells(grid, 16, {{4, 2, tileValue(6, 1, 0)}});
+    expectCells(grid, 16, {{4, 2, testTileValue(6, 1, 0)}});
   }
   {
     CleanWorld world;
@@ -242,13 +232,13 @@ TEST(GridRooms, CellsDrawAtTheirCentresAndTheFigureAtItsOffset) {
     place(grid.figure, 4, 2);
     grid.figure.offsetY = -2;  // the sprite covers y 14..21
     grid.draw();
-    expectCells(grid, 8, {{7, 2, 0}, {0, 0, tileValue(8, 0, 0)}, {1, 1, tileValue(14, 0, 0)},
-                          {2, 3, tileValue(10, 0, 0)}, {6, 4, tileValue(22, 0, 0)}});
-    EXPECT_EQ(shown(grid, 36, 14), tileValue(9, 0, 0));
-    EXPECT_EQ(shown(grid, 36, 22), tileValue(14, 0, 0));
+    expectCells(grid, 8, {{7, 2, 0}, {0, 0, testTileValue(8, 0, 0)}, {1, 1, testTileValue(14, 0, 0)},
+                          {2, 3, testTileValue(10, 0, 0)}, {6, 4, testTileValue(22, 0, 0)}});
+    EXPECT_EQ(shownColour(grid, 36, 14), testTileValue(9, 0, 0));
+    EXPECT_EQ(shownColour(grid, 36, 22), testTileValue(14, 0, 0));
     button1Held = true;
     grid.draw();
-    expectCells(grid, 8, {{2, 3, tileValue(10, 1, 0)}});
+    expectCells(grid, 8, {{2, 3, testTileValue(10, 1, 0)}});
   }
 }
 
@@ -266,7 +256,7 @@ TEST(GridRooms, TheEndDissolvesThePictureToBlackBy64) {
     int lit = 0;
     for (int x = 0; x < c.game->width(); ++x)
       for (int y = 0; y < c.game->height(); ++y)
-        if (shown(*c.game, x, y) != 0) {
+        if (shownColour(*c.game, x, y) != 0) {
           ++lit;
           EXPECT_EQ(y % 64, 31);
         }

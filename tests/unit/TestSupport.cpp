@@ -64,7 +64,7 @@ std::vector<Tile> testTileset() {
     const size_t imageBytes = static_cast<size_t>(s.size) * s.size;
     for (int r = 0; r < s.rows; ++r)
       for (int c = 0; c < s.columns; ++c) {
-        const uint8_t value = static_cast<uint8_t>(1 + (i + r * 4 + c) % 15);
+        const uint8_t value = static_cast<uint8_t>(testTileValue(i, r, c));
         uint8_t* img = t.data.data() + (static_cast<size_t>(r) * s.columns + c) * imageBytes;
         for (size_t k = 0; k < imageBytes; ++k) img[k] = value;
       }
@@ -78,3 +78,10 @@ void throwProcessEnded(int status) { throw ProcessEnded{status}; }
 }  // namespace
 
 void installProcessEndTrap() { onProcessEnd = throwProcessEnded; }
+
+int shownColour(Game& game, int x, int y) {
+  const uint8_t* rgb = game.rgbPixels + 3 * (x * game.textureSize() + y);
+  for (int i = 0; i < 16; ++i)
+    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
+  return -1;
+}

@@ -28,6 +28,13 @@ std::vector<PlayedSound> takeSounds();
 // r * 4 + c (mod 15), so any drawn pixel tells which tile and frame it came from.
 std::vector<Tile> testTileset();
 
+// The fill value of frame (r, c) of tile `tile` in testTileset().
+inline int testTileValue(int tile, int r, int c) { return 1 + (tile + r * 4 + c) % 15; }
+
+// The palette index the last draw of game showed at (x, y), read back from
+// its texture image; -1 when it is no palette colour.
+int shownColour(Game& game, int x, int y);
+
 // A tile of side size with rows x columns frames, every element set to value.
 Tile solidTile(int size, int rows, int columns, uint8_t value);
 

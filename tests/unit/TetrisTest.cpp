@@ -62,13 +62,6 @@ std::vector<std::string> board() {
 
 int32_t cellAt(int x, int y) { return tetrisBoard[x + boardColumns * y]; }
 
-// The palette index the last draw showed at (x, y), read back from the texture.
-int shownColour(Game& game, int x, int y) {
-  const uint8_t* rgb = game.rgbPixels + 3 * (x * game.textureSize() + y);
-  for (int i = 0; i < 16; ++i)
-    if (rgb[0] == Palette[i][0] && rgb[1] == Palette[i][1] && rgb[2] == Palette[i][2]) return i;
-  return -1;
-}
 
 }  // namespace
 
