@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/HeadlessPlatform.h"
 #include "tools/synth/NoteRenderer.h"
 
 namespace synth {
@@ -186,32 +187,7 @@ bool writePreviewMix(const std::vector<RenderedSound>& sounds, double seconds,
     out[2 * f + 1] = limitRight.process(right);
   }
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  auto put32 = [&](uint32_t v) {
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    std::fwrite(b, 1, 4, file);
-  };
-  auto put16 = [&](uint16_t v) {
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, file);
-  };
-  const uint32_t dataBytes = static_cast<uint32_t>(out.size() * 2);
-  std::fwrite("RIFF", 1, 4, file);
-  put32(36 + dataBytes);
-  std::fwrite("WAVEfmt ", 1, 8, file);
-  put32(16);
-  put16(1);  // PCM
-  put16(2);
-  put32(sampleRate);
-  put32(sampleRate * 4);
-  put16(4);
-  put16(16);
-  std::fwrite("data", 1, 4, file);
-  put32(dataBytes);
-  for (int16_t s : out) put16(static_cast<uint16_t>(s));
-  return std::fclose(file) == 0;
+  return headless::writeWav(path, out);
 }
 
 }  // namespace synth
