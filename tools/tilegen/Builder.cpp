@@ -7,18 +7,9 @@
 
 #include "tools/tilegen/Effects.h"
 #include "tools/tilegen/Legend.h"
+#include "tools/tilegen/Sources.h"
 
 namespace {
-
-bool toInt(const std::string& s, int& out) {
-  try {
-    size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 
 class TileSteps {
  public:

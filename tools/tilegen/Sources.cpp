@@ -23,15 +23,6 @@ bool isGridLine(const std::string& line) {
   return true;
 }
 
-bool toInt(const std::string& s, int& out) {
-  try {
-    size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 
 std::string trimmedRight(std::string s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -50,6 +41,16 @@ Picture gridOf(const std::vector<std::string>& rows) {
 constexpr size_t textWordCount = 8;
 
 }  // namespace
+
+bool toInt(const std::string& s, int& out) {
+  try {
+    size_t used = 0;
+    out = std::stoi(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
 
 bool readSourceFile(const std::string& path, ArtSources& sources, std::string& error) {
   std::ifstream file(path);

@@ -36,3 +36,6 @@ struct ArtSources {
 
 // Reads one source file into sources. On failure error says where and why.
 bool readSourceFile(const std::string& path, ArtSources& sources, std::string& error);
+
+// Reads a whole word as a decimal integer; false when it is not one.
+bool toInt(const std::string& s, int& out);
