@@ -99,7 +99,10 @@ bool loadTileset() {
   char buffer[65536];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  // A file that opens but cannot be read (a folder, say) is as good as missing.
+  const bool readable = !std::ferror(f);
   std::fclose(f);
+  if (!readable) return false;
   Tileset = parseTileset(text.data(), text.size());
   return true;
 }

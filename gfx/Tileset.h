@@ -37,7 +37,7 @@ constexpr int32_t maxFramesPerTile = 1024;
 std::vector<Tile> parseTileset(const char* text, size_t length);
 
 // Reads the data folder's tileset into the global Tileset. False when the file
-// cannot be opened (start-up then ends with status 44).
+// cannot be opened or read (start-up then ends with status 44).
 bool loadTileset();
 
 // The tile at index, or null when index is outside the Tileset.

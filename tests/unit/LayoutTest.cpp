@@ -9,6 +9,9 @@
 #include "core/CoreState.h"
 #include "core/Director.h"
 #include "core/Layout.h"
+#include "games/Face.h"
+#include "games/Tetris.h"
+#include "games/Weird.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -106,16 +109,30 @@ TEST_F(LayoutTest, WholeTimelineRaisesMusicEndsTheRunAndSoundsStartOnce) {
   addGames(6);
   int startSounds = 0;
   int levelAfter[12] = {};
+  int scrambles[12] = {};
   for (int step = 0; step <= 11; ++step) {
     for (int i = 0; i < 96; ++i) directorPass(1);
     levelAfter[step] = musicLevel;
-    for (const PlayedSound& s : takeSounds()) startSounds += s.sampleId == sampleStart;
+    for (const PlayedSound& s : takeSounds()) {
+      startSounds += s.sampleId == sampleStart;
+      scrambles[step] += s.sampleId == sampleScramble;
+    }
+    if (step == 10) {
+      // The end began before that step's shuffle: it is silent and pulls the
+      // rects nearly to the screen's edges.
+      for (int g = 1; g < 9; ++g) {
+        const Rect& r = gameList[g]->targetViewport;
+        EXPECT_TRUE(r.x0 <= 10 && r.y0 <= 8 && r.x1 >= 1014 && r.y1 >= 760) << "game " << g;
+      }
+    }
   }
   EXPECT_EQ(gameList.size(), 9u);
   EXPECT_EQ(levelAfter[6], 15);
   EXPECT_EQ(levelAfter[9], 18);
   EXPECT_EQ(levelAfter[10], 18);
   EXPECT_EQ(levelAfter[11], 19);
+  const int expectedScrambles[12] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0};
+  for (int step = 0; step <= 11; ++step) EXPECT_EQ(scrambles[step], expectedScrambles[step]) << step;
   // Step 10 began the end 96 ticks ago: endPhase counts every pass since.
   EXPECT_EQ(endPhase, 1 + 96);
   EXPECT_EQ(gameCount, 10);
@@ -131,6 +148,34 @@ TEST_F(LayoutTest, WholeTimelineRaisesMusicEndsTheRunAndSoundsStartOnce) {
   EXPECT_EQ(endPhase, 520);
   directorPass(20);
   EXPECT_TRUE(takeSounds().empty());
+}
+
+TEST_F(LayoutTest, TheTimelineBringsTheLastThreeGamesFromCornerAndCentre) {
+  struct Arrival { int step; int kind; Rect start; float pan; };
+  const Arrival arrivals[] = {
+      {1, kindWeird, {0, 0, 0, 0}, -0.5f},
+      {3, kindTetris, {1024, 768, 1024, 768}, 0.5f},
+      {5, kindFace, {512, 384, 512, 384}, 0.0f},
+  };
+  addGames(6);
+  int step = 0;
+  for (const Arrival& a : arrivals) {
+    for (; step <= a.step; ++step)
+      for (int i = 0; i < 96; ++i) directorPass(1);
+    const Game* newest = gameList.back();
+    EXPECT_EQ(gameList.size(), static_cast<size_t>(6 + (a.step + 1) / 2)) << a.step;
+    EXPECT_EQ(newest->viewport, a.start) << a.step;
+    EXPECT_EQ(gameCount, static_cast<int32_t>(gameList.size()));
+    switch (a.kind) {
+      case kindWeird: EXPECT_NE(dynamic_cast<const Weird*>(newest), nullptr); break;
+      case kindTetris: EXPECT_NE(dynamic_cast<const Tetris*>(newest), nullptr); break;
+      default: EXPECT_NE(dynamic_cast<const Face*>(newest), nullptr); break;
+    }
+    const auto sounds = takeSounds();
+    ASSERT_EQ(sounds.size(), 1u) << a.step;
+    EXPECT_EQ(sounds[0].sampleId, sampleTerminal);
+    EXPECT_FLOAT_EQ(sounds[0].pan, a.pan);
+  }
 }
 
 TEST_F(LayoutTest, ShuffleMovesTargetsAlongOneCycleThroughGameZero) {
@@ -151,6 +196,19 @@ TEST_F(LayoutTest, ShuffleMovesTargetsAlongOneCycleThroughGameZero) {
     ASSERT_NE(source, -1) << "game " << i;
     used[source] = true;
   }
+  // Following where each rect came from, starting at game 0, visits all nine
+  // games before it comes back: one cycle, not several.
+  int sourceOf[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j)
+      if (j != i && gameList[i]->targetViewport == (i == 0 ? before[j] : widen(before[j], 0.925f)))
+        sourceOf[i] = j;
+  int at = 0, length = 0;
+  do {
+    at = sourceOf[at];
+    ++length;
+  } while (at > 0 && length < 10);
+  EXPECT_EQ(length, 9);
   const auto sounds = takeSounds();
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].sampleId, sampleScramble);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/Audio.h"
+#include "audio/AudioState.h"
 #include "core/CoreState.h"
 #include "core/Keys.h"
 #include "core/MainLoop.h"
@@ -81,6 +83,8 @@ TEST_F(MainLoopTest, ElapsedTimeBecomesWholeTicksWithCarry) {
     ASSERT_TRUE(mainLoopPass(clock));
     EXPECT_EQ(g->updates, std::vector<int>{c.run}) << c.elapsedMs;
     EXPECT_EQ(clock.pendingMs, c.carried) << c.elapsedMs;
+    // One glide step per pass, however many ticks: 100 + 900 x 0.07f -> 163.
+    EXPECT_EQ(g->viewport, (Rect{0, 0, 163, 142})) << c.elapsedMs;
     EXPECT_EQ(tickCount, c.run);
     EXPECT_EQ(g->draws, 1);
     EXPECT_EQ(headless::swapCount(), 1);
@@ -98,6 +102,19 @@ TEST_F(MainLoopTest, LessThanATickUpdatesAndDrawsNothing) {
   EXPECT_EQ(headless::swapCount(), 0);
   EXPECT_EQ(clock.pendingMs, 24u);
   EXPECT_EQ(tickCount, 0);
+}
+
+TEST_F(MainLoopTest, APassWithoutATickStillHandsOverTheAudio) {
+  addRecordingGame("g");
+  LoopClock clock = startLoopClock();
+  playSample(3, 0.5f, 0.0f);
+  ASSERT_TRUE(claimed[1]);
+  mainLoopPass(clock);  // no tick has passed
+  EXPECT_TRUE(granted[1]);
+  EXPECT_TRUE(handOffSeen);
+  // The 12 ms nap of that pass counts toward the next one.
+  mainLoopPass(clock);
+  EXPECT_EQ(clock.pendingMs, 12u);
 }
 
 TEST_F(MainLoopTest, NapRule) {
@@ -135,6 +152,21 @@ TEST_F(MainLoopTest, KeysReachEveryGameInListOrderAndModifiersOnlyOnRelease) {
                                              "a.up304",   "b.up304",   "a.up276",   "b.up276"};
   EXPECT_EQ(callLog, expected);
   EXPECT_EQ(gameList[0]->heldKeys, std::list<int>{301});
+}
+
+TEST_F(MainLoopTest, OnlyShiftCtrlAndAltAreHeldBackOnKeyDown) {
+  struct Case { int key; bool reachesGames; };
+  const Case cases[] = {{300, true},  {302, true},  {303, false}, {304, false}, {305, false},
+                        {306, false}, {307, false}, {308, false}, {309, true},  {310, true}};
+  for (const Case& c : cases) {
+    resetWorld();
+    callLog.clear();
+    addRecordingGame("g");
+    headless::pushKey(0, true, c.key);
+    LoopClock clock = startLoopClock();
+    mainLoopPass(clock);
+    EXPECT_EQ(callLog.size() == 1, c.reachesGames) << c.key;
+  }
 }
 
 TEST_F(MainLoopTest, EscapeEndsAtOnceBeforeQueuedEvents) {

@@ -53,6 +53,8 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
   EXPECT_FALSE(headless::displaySetUp());  // no GL state was touched
   EXPECT_EQ(startupStatus(noAudio, good), exitAudioDevice);
   EXPECT_EQ(startupStatus(fine, ::testing::TempDir() + "no_such_folder/"), exitNoTileset);
+  // The audio device is opened before the tileset is read.
+  EXPECT_EQ(startupStatus(noAudio, ::testing::TempDir() + "no_such_folder/"), exitAudioDevice);
   EXPECT_EQ(startupStatus(fine, good), -1);
 }
 

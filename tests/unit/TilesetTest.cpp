@@ -85,12 +85,21 @@ TEST(Tileset, HugeHeaderInATinyFileAllocatesLittle) {
   EXPECT_TRUE(tiles.empty());
 }
 
+TEST(Tileset, ImagesAreListedRowByRowOfFrames) {
+  // R = 2, M = 3: the images come as (0,0) (0,1) (0,2) (1,0) (1,1) (1,2).
+  const auto tiles = parse("1 1 2 3 10 11 12 20 21 22");
+  ASSERT_EQ(tiles.size(), 1u);
+  for (int r = 0; r < 2; ++r)
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(tiles[0].image(r, m)[0], 10 * (r + 1) + m) << r << "," << m;
+}
+
 TEST(Tileset, LoadReadsTheDataFolderAndReportsAMissingFile) {
   const std::string dir = ::testing::TempDir() + "tileset_load/";
-  std::remove((dir + "tileset").c_str());
-  std::system(("mkdir -p " + dir).c_str());
+  std::system(("rm -rf " + dir + " && mkdir -p " + dir + "tileset").c_str());
   setDataFolder(dir);
-  EXPECT_FALSE(loadTileset());
+  EXPECT_FALSE(loadTileset());  // a folder where the file should be cannot be read
+  std::system(("rmdir " + dir + "tileset").c_str());
+  EXPECT_FALSE(loadTileset());  // no file at all
   std::FILE* f = std::fopen((dir + "tileset").c_str(), "w");
   std::fputs("1 1 1 1 7", f);
   std::fclose(f);
