@@ -70,5 +70,8 @@ void resetAudioState() {
   loaderCount = 0;
 
   // The bank as before the first start-up.
-  for (int id = 0; id < sampleCount; ++id) SampleFrames().swap(SampleBank[id]);
+  for (int id = 0; id < sampleCount; ++id) {
+    SampleFrames().swap(SampleBank[id]);
+    sampleMayClip[id] = true;
+  }
 }

@@ -145,32 +145,6 @@ inline void prefetchNext(const StereoFrame* next, int frames) {
     __builtin_prefetch(bytes + offset);
 }
 
-// Whether a sample has a frame loud enough (beyond 23405) that the pan law's
-// 1.4 could scale it past 16 bits: only voices of such samples need the clamp;
-// all others take the plain conversion, which vectorises better. Worked out
-// once per sample a voice plays, and again whenever the voice's sample changes.
-struct ClipCheck {
-  const StereoFrame* data = nullptr;
-  size_t size = 0;
-  bool mayClip = true;
-};
-ClipCheck clipChecks[voiceCount];
-
-bool mayClip(int v, const SampleFrames& sample) {
-  ClipCheck& c = clipChecks[v];
-  if (c.data != sample.data() || c.size != sample.size()) {
-    c.data = sample.data();
-    c.size = sample.size();
-    c.mayClip = false;
-    for (const StereoFrame& f : sample)
-      if (f.left > 23405 || f.left < -23405 || f.right > 23405 || f.right < -23405) {
-        c.mayClip = true;
-        break;
-      }
-  }
-  return c.mayClip;
-}
-
 // Step 5 for frames output frames: each playing voice adds its next frames.
 // The voices are summed one after another rather than frame by frame; with
 // exact 32-bit sums the order of the additions does not matter.
@@ -184,7 +158,7 @@ void mixVoices(int32_t* sumL, int32_t* sumR, int frames) {
     const int n = std::min(frames, left);
     const StereoFrame* src = sample.data() + voice.position;
     prefetchNext(src + n, std::min(left - n, chunkFrames));
-    addVoice(sumL, sumR, src, n, panScales(voice.pan), cappedVolume(voice.volume), mayClip(v, sample));
+    addVoice(sumL, sumR, src, n, panScales(voice.pan), cappedVolume(voice.volume), sampleMayClip[voice.sampleId]);
     voice.position += n;
   }
 }

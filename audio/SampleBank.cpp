@@ -49,9 +49,26 @@ SampleFrames loadSampleFile(const std::string& path) {
 
 SampleFrames loadSample(const std::string& name) { return loadSampleFile(samplePath(name)); }
 
+bool sampleMayClip[sampleCount] = {true, true, true, true, true, true, true, true, true, true,
+                                   true, true, true, true, true, true, true, true, true, true,
+                                   true, true, true, true, true, true, true, true, true, true,
+                                   true, true, true, true, true, true, true, true, true, true,
+                                   true, true, true, true, true, true};
+
+void storeSample(int id, SampleFrames frames) {
+  bool loud = false;
+  for (const StereoFrame& f : frames)
+    if (f.left > 23405 || f.left < -23405 || f.right > 23405 || f.right < -23405) {
+      loud = true;
+      break;
+    }
+  sampleMayClip[id] = loud;
+  SampleBank[id] = std::move(frames);
+}
+
 void loadStartSamples() {
   while (loaderCount < startSampleCount) {
-    SampleBank[loaderCount] = loadSample(sampleNames[loaderCount]);
+    storeSample(loaderCount, loadSample(sampleNames[loaderCount]));
     loaderCount += 1;
   }
 }
@@ -65,7 +82,7 @@ void startSampleLoader() {
   loaderThread() = std::thread([paths = std::move(paths)] {
     // Only this thread writes loaderCount from now on, so it reads it unlocked.
     while (loaderCount < sampleCount) {
-      SampleBank[loaderCount] = loadSampleFile(paths[static_cast<size_t>(loaderCount)]);
+      storeSample(loaderCount, loadSampleFile(paths[static_cast<size_t>(loaderCount)]));
       std::lock_guard<std::mutex> hold(loaderLock);
       loaderCount += 1;
     }

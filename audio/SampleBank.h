@@ -30,6 +30,15 @@ using SampleFrames = std::vector<StereoFrame>;
 // running when the process ends must not find it destroyed.
 extern SampleFrames* const SampleBank;
 
+// sampleMayClip[id]: sample id has a frame beyond +-23405, which the pan
+// law's factor of up to 1.4 could scale past 16 bits, so the mixer must clamp
+// its panned frames; the quiet rest take a cheaper path. Set with the entry,
+// before loaderCount passes it; true for an entry stored any other way.
+extern bool sampleMayClip[sampleCount];
+
+// Stores frames as sample id and works out its sampleMayClip.
+void storeSample(int id, SampleFrames frames);
+
 // Samples stored so far (0..46); entries 0 .. loaderCount-1 are complete.
 // Raised under loaderLock by the loader, read by the mixer under loaderLock.
 extern int32_t loaderCount;

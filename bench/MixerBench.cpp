@@ -41,7 +41,7 @@ void setUpBusyMixer() {
       f.left = static_cast<int16_t>(static_cast<int32_t>(noise >> 16) % 24001 - 12000);
       f.right = static_cast<int16_t>(static_cast<int32_t>(noise & 0xFFFF) % 24001 - 12000);
     }
-    SampleBank[id] = std::move(frames);
+    storeSample(id, std::move(frames));
   }
   loaderCount = sampleCount;
   loadedCount = sampleCount;

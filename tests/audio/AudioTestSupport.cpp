@@ -25,7 +25,7 @@ SampleFrames rampFrames(int count, int start) {
 }
 
 void setSample(int id, const SampleFrames& frames) {
-  SampleBank[id] = frames;
+  storeSample(id, frames);
   loaderCount = sampleCount;
   loadedCount = sampleCount;
 }

@@ -190,7 +190,7 @@ void setVariedBank() {
       f.left = static_cast<int16_t>(static_cast<int>(s.next(2 * loudness + 1)) - loudness);
       f.right = static_cast<int16_t>(static_cast<int>(s.next(2 * loudness + 1)) - loudness);
     }
-    SampleBank[id] = frames;
+    storeSample(id, frames);
   }
   loaderCount = sampleCount;
   loadedCount = 20;  // the rest "arrives" at the first callback

@@ -144,6 +144,7 @@ TEST_F(LayoutTest, WholeTimelineRaisesMusicEndsTheRunAndSoundsStartOnce) {
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].sampleId, sampleStart);
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.4f);
+  EXPECT_FLOAT_EQ(sounds[0].pan, 0.0f);
   EXPECT_EQ(gameCount, 0);
   EXPECT_EQ(endPhase, 520);
   directorPass(20);
@@ -212,6 +213,8 @@ TEST_F(LayoutTest, ShuffleMovesTargetsAlongOneCycleThroughGameZero) {
   const auto sounds = takeSounds();
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].sampleId, sampleScramble);
+  EXPECT_FLOAT_EQ(sounds[0].volume, 0.2f);
+  EXPECT_FLOAT_EQ(sounds[0].pan, 0.0f);
 
   gameCount = 10;  // the end has begun: silent, and nearly full-screen rects
   endPhase = 1;
