@@ -16,7 +16,7 @@ for _ in $(seq 50); do xdotool search --name '^other$' >/dev/null 2>&1 && break;
 other=$(xdotool search --name '^other$' | head -1)
 
 xdotool keydown Down             # the walker steps down to (1,2) ...
-sleep 0.1
+sleep 0.2                        # (a second step would follow 14 ticks, 0.35 s, after the first)
 xdotool windowfocus "$other"     # ... and the focus goes elsewhere while Down is held
 sleep 0.2
 xdotool keyup Down               # released while the other window has the focus

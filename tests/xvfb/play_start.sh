@@ -7,11 +7,11 @@ start_xvfb 1024 768
 start_game
 wait_window
 sleep 0.5
-step() {  # one short press, then a pause until the walkers rest
+step() {  # one short press (under the 14-tick step cooldown), then a pause until the walkers rest
   xdotool keydown "$1"
-  sleep 0.1
+  sleep 0.15
   xdotool keyup "$1"
-  sleep 0.4
+  sleep 0.45
 }
 step Right   # (1,3) -> (2,3)
 step Down    # -> (2,2)
