@@ -29,6 +29,19 @@ constexpr int centreX = 128, centreY = 96;
 const int cornerGrid = testTileValue(1, 6, 0);
 const int centreGrid = testTileValue(1, 7, 0);
 
+// A 64 x 64 tile of one image with one colour per quadrant of its stored
+// elements (u, v): 6 for u < 32, v < 32; 7 for u < 32, v >= 32; 8 for u >= 32,
+// v < 32; 9 for u >= 32, v >= 32. Each of the eight ways of drawing it puts a
+// different pair of colours in the picture's two lower corners.
+Tile quadrantTile() {
+  Tile t = solidTile(64, 1, 1, 0);
+  for (size_t k = 0; k < t.data.size(); ++k) {
+    const int u = static_cast<int>(k / 64), v = static_cast<int>(k % 64);
+    t.data[k] = static_cast<uint8_t>(6 + (u >= 32 ? 2 : 0) + (v >= 32 ? 1 : 0));
+  }
+  return t;
+}
+
 class BigGridTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -248,6 +261,47 @@ TEST_F(BigGridTest, StairsChangeLevelOnTheSeventhTickAfterTheStep) {
   }
 }
 
+TEST_F(BigGridTest, ALongUpdateRunsItsTicksFirstAndReadsTheKeysOnce) {
+  grid->keyDown(keyArrowRight);
+  grid->update(32);  // one step, taken after the ticks: it has not slid at all
+  EXPECT_EQ(grid->cellX, 2);
+  EXPECT_EQ(grid->offsetX, -64);
+  EXPECT_EQ(grid->moveCooldown, 14);
+  grid->update(14);  // slid in and rested: the held key bumps the wall (3, 3)
+  EXPECT_EQ(grid->cellX, 2);
+  EXPECT_EQ(grid->offsetX, 6);
+  grid->keyUp(keyArrowRight);
+
+  // Onto the stairs (3, 0), then one long update: the level changes on its
+  // 7th tick and the sprite slides all the way in within the same update.
+  placeAt(0, 3, 1);
+  tap(keyArrowDown);
+  grid->update(32);
+  EXPECT_EQ(grid->level, 1);
+  EXPECT_EQ(grid->cellY, 3);
+  EXPECT_EQ(grid->offsetY, 0);
+}
+
+TEST_F(BigGridTest, SpritesAreDrawnMirroredTopToBottom) {
+  struct Case { int tile, cellX, cellY; };
+  const Case cases[] = {
+      {2, 1, 3},  // the player on its start pad
+      {0, 3, 3},  // a wall
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    Tileset = testTileset();
+    Tileset[c.tile] = quadrantTile();
+    grid->draw();
+    // The stored upper half shows at the bottom; left stays left.
+    const int x0 = 64 * c.cellX - 64, y0 = 64 * c.cellY - 64;
+    EXPECT_EQ(shownColour(*grid, x0, y0), 7);
+    EXPECT_EQ(shownColour(*grid, x0 + 63, y0), 9);
+    EXPECT_EQ(shownColour(*grid, x0, y0 + 63), 6);
+    EXPECT_EQ(shownColour(*grid, x0 + 63, y0 + 63), 8);
+  }
+}
+
 TEST_F(BigGridTest, TitleSoundsStartAndRaisesTheMusicOnEnteringItsPhases) {
   grid->introTimer = 384;
   std::vector<int> startAt;
@@ -300,9 +354,17 @@ TEST_F(BigGridTest, AKeyCutsTheCurrentTitlePhaseShort) {
 
 TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
   struct Case { int timer, corner, centre; };
+  const int flicker = 11;
+  Tileset[23] = solidTile(64, 8, 1, flicker);  // every flicker frame alike, whichever rand picks
   const Case cases[] = {
       {300, 0, testTileValue(12, 0, 0)},  // black, first title
+      {257, 0, testTileValue(12, 0, 0)},
+      {256, 0, testTileValue(12, 1, 0)},
       {200, 0, testTileValue(12, 1, 0)},  // black, second title
+      {129, 0, testTileValue(12, 1, 0)},
+      {128, 0, flicker},              // still black all over, the flicker on top
+      {65, 0, flicker},
+      {64, 0, 0},                     // no tile: the centre's 32 and the corner's 44 are below 64
       {45, 0, 0},                     // (11 * 4 + 73 * 0) mod 64 = 44 < 45
       {44, cornerGrid, 0},            // 44 is not below 44; the centre's 32 is
       {-3, cornerGrid, centreGrid},   // overshot: nothing is covered
@@ -314,6 +376,7 @@ TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
     EXPECT_EQ(shownColour(*grid, cornerX, cornerY), c.corner) << c.timer;
     EXPECT_EQ(shownColour(*grid, centreX, centreY), c.centre) << c.timer;
   }
+  Tileset[23] = testTileset()[23];
 
   // The third phase flickers through a random frame on every draw.
   grid->introTimer = 100;

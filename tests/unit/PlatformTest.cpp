@@ -99,6 +99,24 @@ TEST_F(PlatformTest, RunningSettlesNearOnePointSixAndDecaysToRest) {
   EXPECT_LT(game->posX + 1, 168.0f);
 }
 
+TEST_F(PlatformTest, TheRunningPushScalesWithTheTicksAndFrictionActsOnEach) {
+  struct Case { int key, ticks; float x, velX; };
+  const Case cases[] = {
+      {keyArrowLeft, 2, 98.152f, -0.4732f},   // -1.12, then 98.88 and -0.728
+      {keyArrowRight, 3, 103.4818f, 0.46137f}, // 1.68, then 101.68, 102.772
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    SetUp();
+    game->posX = 100.0f;  // in open air, from rest
+    game->posY = 120.0f;
+    game->heldKeys = {c.key};
+    game->update(c.ticks);
+    EXPECT_NEAR(game->posX, c.x, 1e-4);
+    EXPECT_NEAR(game->velX, c.velX, 1e-5);
+  }
+}
+
 TEST_F(PlatformTest, RunningIntoAWallStopsAtOnce) {
   struct Case { int key; float lo, hi; };
   const Case cases[] = {
@@ -145,6 +163,28 @@ TEST_F(PlatformTest, BridgesFollowTheirButtonsAndLiftTheFeetWhenTheyTurnSolid) {
   }
 }
 
+TEST_F(PlatformTest, OnlyTheReferencePointLiftsTheFeetOutOfABridge) {
+  // The bridge (6, 3) turns solid with the feet at height 80 in row 3; the
+  // column right of it, (7, 3), is air. Only the cell under (posX, posY) counts,
+  // not the box's edges at posX - 4 and posX + 1.
+  struct Case { float x, yAfter; };
+  const Case cases[] = {
+      {170.0f, 80.0f},    // the left edge in the bridge, the point in the air: stays
+      {167.0f, 96.0001f}, // the point in the bridge, the right edge in the air: lifted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    SetUp();
+    button0Held = true;
+    game->posX = c.x;
+    game->posY = 80.0f;
+    game->update(1);
+    EXPECT_FLOAT_EQ(game->posX, c.x);
+    EXPECT_FLOAT_EQ(game->posY, c.yAfter);
+    EXPECT_EQ(game->velY, 0.0f);
+  }
+}
+
 TEST_F(PlatformTest, TheButtonCellSetsTheFlagWithOneSoundPerChange) {
   game->posY = 96.0001f;  // on the upper floor
   game->posX = 44.0f;     // in the button cell (1, 4), its left edge left uncovered
@@ -167,6 +207,7 @@ TEST_F(PlatformTest, TheButtonCellSetsTheFlagWithOneSoundPerChange) {
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].sampleId, sampleRelease2);
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.2f);
+  EXPECT_FLOAT_EQ(sounds[0].pan, 480 * (64.0f / 240) / 1024 - 0.5f);  // where it is now: -0.375
   game->draw();
   EXPECT_EQ(shownColour(*game, 26, 110), testTileValue(27, 6, 0));
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <list>
+#include <vector>
 
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
@@ -77,6 +79,24 @@ TEST_F(RayCast1Test, FirstPictureCentreColumnStretchesTheWallTexture) {
   }
 }
 
+TEST_F(RayCast1Test, ColumnZeroLooksAlongDirectionMinusPlane) {
+  // From (5.5, 9.5) facing +y, column 0 looks along (-1, 1) and meets wall
+  // (4, 10) across constant x at distance 0.5; column 63 looks nearly along
+  // (1, 1) and meets wall (6, 11) across constant y at distance 1.5. A view
+  // mirrored left to right would swap the two.
+  place(5.5f, 9.5f, 0.0f);
+  game->draw();
+  struct Case { int column, firstRow, lastRow, frameRow; };
+  const Case cases[] = {{0, 0, 46, 0}, {63, 8, 39, 1}};
+  for (const Case& c : cases) {
+    for (int y = 0; y < 48; ++y) {
+      const bool wall = y >= c.firstRow && y <= c.lastRow;
+      ASSERT_EQ(shownColour(*game, c.column, y), wall ? tileColour(15, c.frameRow, 0) : 0)
+          << "column " << c.column << ", row " << y;
+    }
+  }
+}
+
 TEST_F(RayCast1Test, CornerTiesStepAlongYAndDistanceIsPerpendicular) {
   // Column 0 of the first picture looks along (-1, 1) and passes exactly through
   // cell corners: stepping y at each tie it meets wall (8, 11) across constant y
@@ -128,6 +148,23 @@ TEST_F(RayCast1Test, EveryHeldEntryActsSoTwinKeysActTwice) {
     EXPECT_NEAR(game->angle, c.angle, 1e-6);
     EXPECT_NEAR(game->posY, c.y, 1e-5);
     EXPECT_FLOAT_EQ(game->posX, 9.5f);
+  }
+}
+
+TEST_F(RayCast1Test, TurningAndWalkingScaleWithTheTicksOfAnUpdate) {
+  struct Case { int key; float angle, y; };
+  const Case cases[] = {
+      {keyArrowUp, 0.0f, 9.86f},     // 0.12 x 3
+      {keyS, 0.0f, 9.26f},           // -0.08 x 3
+      {keyArrowLeft, -0.24f, 9.5f},  // -0.08 x 3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    place(9.5f, 9.5f, 0.0f);
+    hold({c.key});
+    game->update(3);
+    EXPECT_NEAR(game->angle, c.angle, 1e-6);
+    EXPECT_NEAR(game->posY, c.y, 1e-5);
   }
 }
 
@@ -226,6 +263,28 @@ TEST_F(RayCast1Test, DoorFollowsItsButtonButNeverTrapsThePlayer) {
   EXPECT_FLOAT_EQ(game->posY, 8.05f);  // but not back in
 }
 
+TEST_F(RayCast1Test, TheSecondDoorFollowsButton2Alone) {
+  // The door (6, 2) seen and walked into from its west, facing +x.
+  struct Case { bool button1, button2; int shown; float xAfter; };
+  const Case cases[] = {
+      {false, false, tileColour(17, 0, 0), 5.95f},  // closed: its face across constant x
+      {true, false, tileColour(17, 0, 0), 5.95f},   // the other door's button leaves it shut
+      {false, true, tileColour(18, 0, 0), 6.07f},   // open: terminal (11, 2) shows behind it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xAfter);
+    button1Held = c.button1;
+    button2Held = c.button2;
+    place(5.5f, 2.5f, quarterTurn);
+    game->draw();
+    EXPECT_EQ(shownColour(*game, 32, 24), c.shown);
+    place(5.95f, 2.5f, quarterTurn);
+    hold({keyArrowUp});
+    game->update(1);
+    EXPECT_NEAR(game->posX, c.xAfter, 1e-5);
+  }
+}
+
 TEST_F(RayCast1Test, EachTerminalAddsItsGameOnceFromTheMiddleOfTheView) {
   struct Case { float x, y, angle; int kind; };
   const Case cases[] = {
@@ -307,6 +366,13 @@ TEST_F(RayCast1Test, DegenerateWallTilesAreNeverReadOutsideTheirImages) {
   }
 }
 
+TEST_F(RayCast1Test, ATexelOf16IsWrittenAsBlack) {
+  Tileset[15] = solidTile(16, 2, 2, 16);
+  game->draw();
+  EXPECT_EQ(shownColour(*game, 32, 24), 0);
+  EXPECT_EQ(paletteMisses, 0);  // no byte outside the palette reached the picture
+}
+
 TEST_F(RayCast1Test, ASmallWallTileHasItsTexelsClampedIntoIt) {
   // 8 x 8 with the face's frame (1, 0) last: texel (u, v) shows 1 + v, and the
   // frame before it 15, so a read past either end of the image would show.
@@ -318,5 +384,50 @@ TEST_F(RayCast1Test, ASmallWallTileHasItsTexelsClampedIntoIt) {
     const int texY = (y - 8) / 2;
     const int v = texY <= 7 ? 7 - texY : 0;  // the upper half repeats the top row
     EXPECT_EQ(shownColour(*game, 32, y), 1 + v) << y;
+  }
+}
+
+// The end dissolve of the games that share it: pixel (x, y) goes black once
+// (33 y) mod 64 < endPhase, so phase 1 takes row 0 (and rows 64 and 128 of the
+// taller picture) and 64 every row.
+TEST(TheEndDissolve, TakesRowZeroFirstAndTheWholePictureBy64) {
+  resetWorld();
+  RayCast1 maze;
+  maze.posY = 10.9f;  // close to the wall (9, 11): every column covered up to row 46
+  Platform level;
+  Bouncer bouncer;
+  bouncer.freezeTimer = 48;  // its noise is dissolved with the rest
+  struct Case { const char* name; Game* game; };
+  const Case cases[] = {{"RayCast1", &maze}, {"Platform", &level}, {"Bouncer", &bouncer}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game& game = *c.game;
+    const int w = game.width(), h = game.height();
+    auto shownAt = [&](int phase) {
+      endPhase = phase;
+      std::srand(5);  // the same noise every time
+      game.draw();
+      std::vector<std::vector<int>> shown(w, std::vector<int>(h));
+      for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) shown[x][y] = shownColour(game, x, y);
+      return shown;
+    };
+    const auto whole = shownAt(0);
+    auto rowLit = [&](int y) {
+      for (int x = 0; x < w; ++x)
+        if (whole[x][y] != 0) return true;
+      return false;
+    };
+    ASSERT_TRUE(rowLit(0));
+    ASSERT_TRUE(rowLit(31));  // (33 * 31) mod 64 = 63: the last row to go
+
+    const auto first = shownAt(1);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y)
+        ASSERT_EQ(first[x][y], y % 64 == 0 ? 0 : whole[x][y]) << x << "," << y;
+
+    const auto last = shownAt(64);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) ASSERT_EQ(last[x][y], 0) << x << "," << y;
   }
 }

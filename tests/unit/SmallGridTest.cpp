@@ -62,6 +62,19 @@ ButtonRun walkOverButton(Game& game, const bool& flag, int inKey, int outKey) {
   return run;
 }
 
+// A tile of one size x size image with one colour per quadrant of its stored
+// elements (u, v), h = size / 2: 6 for u < h, v < h; 7 for u < h, v >= h;
+// 8 for u >= h, v < h; 9 for u >= h, v >= h. Each of the eight ways of drawing
+// it puts a different pair of colours in the picture's two lower corners.
+Tile quadrantTile(int size) {
+  Tile t = solidTile(size, 1, 1, 0);
+  const int h = size / 2;
+  for (int u = 0; u < size; ++u)
+    for (int v = 0; v < size; ++v)
+      t.data[u * size + v] = static_cast<uint8_t>(6 + (u >= h ? 2 : 0) + (v >= h ? 1 : 0));
+  return t;
+}
+
 class SmallGridTest : public ::testing::Test {
  protected:
   void SetUp() override { grid.viewport = Rect{424, 328, 1024, 768}; }
@@ -159,6 +172,7 @@ TEST_F(SmallGridTest, TheButtonReacts7TicksAfterTheStepWithOneSoundEachWay) {
   EXPECT_FLOAT_EQ(run.sounds[1].pan, (424 + 600 * 0.5f) / 1024 - 0.5f);
   EXPECT_EQ(run.sounds[3].sampleId, sampleRelease0);
   EXPECT_FLOAT_EQ(run.sounds[3].volume, 0.12f);
+  EXPECT_FLOAT_EQ(run.sounds[3].pan, (424 + 600 * 0.5f) / 1024 - 0.5f);  // off upward, still column 4
   EXPECT_FALSE(button1Held);
 }
 
@@ -199,6 +213,7 @@ TEST_F(SmallGrid2Test, ItsButtonHoldsButton1WithItsOwnSounds) {
   EXPECT_FLOAT_EQ(run.sounds[1].pan, 514 * 0.25f / 1024 - 0.5f);
   EXPECT_EQ(run.sounds[3].sampleId, sampleRelease1);
   EXPECT_FLOAT_EQ(run.sounds[3].volume, 0.08f);
+  EXPECT_FLOAT_EQ(run.sounds[3].pan, 514 * 0.375f / 1024 - 0.5f);  // the new column 3
   EXPECT_FALSE(button0Held);
 }
 
@@ -239,6 +254,59 @@ TEST(GridRooms, CellsDrawAtTheirCentresAndTheFigureAtItsOffset) {
     button1Held = true;
     grid.draw();
     expectCells(grid, 8, {{2, 3, testTileValue(10, 1, 0)}});
+  }
+}
+
+TEST(GridRooms, ABlockedKeyLeansOnlyOnceTheStepHasCooledDown) {
+  CleanWorld world;
+  SmallGrid big;
+  SmallGrid2 small;
+  // Up steps one cell from (x, y); the wall above then blocks the held key.
+  struct Case { Game* game; GridFigure* figure; int x, y; std::vector<int> offsetY; };
+  const Case cases[] = {
+      {&big, &big.figure, 2, 3, {-14, -12, -10, -8, -6, -4, -2, 0, 0, 0, 0, 0, 0, 2}},
+      {&small, &small.figure, 1, 3, {-6, -4, -2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game->width());
+    place(*c.figure, c.x, c.y);
+    c.game->keyDown(keyArrowUp);
+    c.game->update(1);
+    ASSERT_EQ(c.figure->cellY, c.y + 1);
+    std::vector<int> seen;
+    for (size_t i = 0; i < c.offsetY.size(); ++i) {
+      c.game->update(1);
+      seen.push_back(c.figure->offsetY);
+    }
+    EXPECT_EQ(seen, c.offsetY);
+    EXPECT_EQ(c.figure->cellY, c.y + 1);
+    c.game->keyUp(keyArrowUp);
+  }
+}
+
+TEST(GridRooms, TilesAreDrawnMirroredTopToBottom) {
+  CleanWorld world;
+  SmallGrid big;
+  SmallGrid2 small;
+  // Both figures on their start pads; the walls beside them.
+  struct Case { Game* game; int tile, size, cellX, cellY; };
+  const Case cases[] = {
+      {&big, 7, 16, 2, 3},    // the figure
+      {&big, 5, 16, 3, 3},    // a wall
+      {&small, 9, 8, 6, 4},   // the figure
+      {&small, 8, 8, 7, 4},   // a wall
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    Tileset = testTileset();
+    Tileset[c.tile] = quadrantTile(c.size);
+    c.game->draw();
+    // The stored upper half shows at the bottom; left stays left.
+    const int x0 = c.size * c.cellX, y0 = c.size * c.cellY, last = c.size - 1;
+    EXPECT_EQ(shownColour(*c.game, x0, y0), 7);
+    EXPECT_EQ(shownColour(*c.game, x0 + last, y0), 9);
+    EXPECT_EQ(shownColour(*c.game, x0, y0 + last), 6);
+    EXPECT_EQ(shownColour(*c.game, x0 + last, y0 + last), 8);
   }
 }
 

@@ -56,6 +56,11 @@ TEST(Weird, OffCentrePixelFollowsTheWarps) {
   weird.warpY = -0.25f;
   weird.draw();
   EXPECT_EQ(shownColour(weird, 48, 12), 5);
+  // At (48, 0) fu = 0.53125, fv = -1.375, so d3 = X fu + Y fv = 0.609375 (with
+  // the curve values swapped it would be -0.8203125): d = (-1.0078125,
+  // -0.40625, 0.609375), len = 1.2458183, ex = -0.8089563, ey = -0.3260909:
+  // 4959.552 - 0.326 = 4959.226, colour 15.
+  EXPECT_EQ(shownColour(weird, 48, 0), 15);
 }
 
 TEST(Weird, TheEndDissolvesWholeRows) {
