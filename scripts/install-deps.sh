@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, playing and testing quorvel needs.
 # Safe to run again: apt-get only installs what is missing.
+# With --if-missing it does nothing at all (no apt-get update either) when
+# every package is already installed.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,14 @@ packages=(
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
+fi
+
+if [ "${1:-}" = "--if-missing" ]; then
+  missing=0
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing=1
+  done
+  [ "$missing" = 1 ] || exit 0
 fi
 
 export DEBIAN_FRONTEND=noninteractive
