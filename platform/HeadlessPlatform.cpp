@@ -52,6 +52,14 @@ State& state() {
   return s;
 }
 
+// Keeps the queue in time order; events of the same time keep their order.
+void insertEvent(uint32_t atMs, const PlatformEvent& e) {
+  State& s = state();
+  auto at = std::upper_bound(s.events.begin() + static_cast<long>(s.nextEvent), s.events.end(), atMs,
+                             [](uint32_t t, const TimedEvent& te) { return t < te.atMs; });
+  s.events.insert(at, TimedEvent{atMs, e});
+}
+
 void pumpAudio() {
   State& s = state();
   if (!s.audioOpen || s.audioPaused || !s.audioCallback) return;
@@ -82,19 +90,13 @@ void pushKey(uint32_t atMs, bool down, int key) {
   PlatformEvent e;
   e.type = down ? PlatformEvent::KeyDown : PlatformEvent::KeyUp;
   e.key = key;
-  State& s = state();
-  auto at = std::upper_bound(s.events.begin() + static_cast<long>(s.nextEvent), s.events.end(), atMs,
-                             [](uint32_t t, const TimedEvent& te) { return t < te.atMs; });
-  s.events.insert(at, TimedEvent{atMs, e});
+  insertEvent(atMs, e);
 }
 
 void pushQuit(uint32_t atMs) {
   PlatformEvent e;
   e.type = PlatformEvent::Quit;
-  State& s = state();
-  auto at = std::upper_bound(s.events.begin() + static_cast<long>(s.nextEvent), s.events.end(), atMs,
-                             [](uint32_t t, const TimedEvent& te) { return t < te.atMs; });
-  s.events.insert(at, TimedEvent{atMs, e});
+  insertEvent(atMs, e);
 }
 
 size_t pendingEvents() { return state().events.size() - state().nextEvent; }
@@ -112,14 +114,16 @@ int displayWidth() { return state().config.displayWidth; }
 int displayHeight() { return state().config.displayHeight; }
 void setSwapHook(std::function<void()> hook) { state().swapHook = std::move(hook); }
 
+uint64_t fnv1a(uint64_t h, const void* data, size_t n) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+  return h;
+}
+
 uint64_t foldFrame(uint64_t h) {
-  auto fold = [&h](const void* data, size_t n) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
-  };
   for (const Draw& d : state().finished) {
-    fold(&d.viewport, sizeof d.viewport);
-    fold(d.rgb, static_cast<size_t>(d.size) * d.size * 3);
+    h = fnv1a(h, &d.viewport, sizeof d.viewport);
+    h = fnv1a(h, d.rgb, static_cast<size_t>(d.size) * d.size * 3);
   }
   return h;
 }

@@ -7,6 +7,7 @@
 // callback is called on the main thread at the rate the device would call it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +44,9 @@ int swapCount();
 int frameDraws();
 std::vector<uint8_t> composeFrame();
 void setSwapHook(std::function<void()> hook);  // called after every swap
+// FNV-1a: folds n bytes into the hash h (start from fnvOffset).
+constexpr uint64_t fnvOffset = 1469598103934665603ULL;
+uint64_t fnv1a(uint64_t h, const void* data, size_t n);
 // Folds the last finished frame (each quad's viewport and texture) into an
 // FNV-1a hash h, much cheaper than composing it.
 uint64_t foldFrame(uint64_t h);

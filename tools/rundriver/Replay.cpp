@@ -29,14 +29,6 @@ struct Ended {
 };
 [[noreturn]] void throwEnded(int status) { throw Ended{status}; }
 
-constexpr uint64_t fnvOffset = 1469598103934665603ULL;
-constexpr uint64_t fnvPrime = 1099511628211ULL;
-
-uint64_t fold(uint64_t h, const void* data, size_t n) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * fnvPrime;
-  return h;
-}
 
 int32_t bigGridLevel() {
   if (gameList.empty()) return -1;
@@ -127,7 +119,7 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
   headless::reset(options.display);
   headless::setAudioCapture(options.captureAudio);
   if (!options.dataFolder.empty()) setDataFolder(options.dataFolder);
-  uint64_t frameHash = fnvOffset;
+  uint64_t frameHash = headless::fnvOffset;
   if (options.hashFrames)
     headless::setSwapHook([&frameHash] { frameHash = headless::foldFrame(frameHash); });
   onProcessEnd = throwEnded;
@@ -189,7 +181,7 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
   r.endMs = headless::now();
   if (options.captureAudio) {
     const auto& track = headless::audioTrack();
-    r.audioHash = fold(fnvOffset, track.data(), track.size() * sizeof(int16_t));
+    r.audioHash = headless::fnv1a(headless::fnvOffset, track.data(), track.size() * sizeof(int16_t));
   }
   return r;
 }
