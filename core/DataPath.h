@@ -3,8 +3,9 @@
 
 #include <string>
 
-// The path of name inside the "dat" folder beside the executable, or inside
-// "dat" in the working directory when there is none beside the executable.
+// The path of name inside the data folder that platformDataFolder finds (the
+// "dat" folder beside the executable, an installed copy, or "dat" in the
+// working directory), so the game starts from any working directory.
 std::string dataPath(const std::string& name);
 
 // Makes dataPath use folder instead (tools and tests only; folder ends in '/').

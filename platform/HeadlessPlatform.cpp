@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/DataFolder.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -206,6 +207,11 @@ bool audioPaused() { return state().audioPaused; }
 }  // namespace headless
 
 // The seam itself.
+
+std::string platformDataFolder() {
+  const std::string exe = executableFolder();
+  return firstFolder({exe.empty() ? "" : exe + "dat/"}, "dat/");
+}
 
 unsigned platformRandomSeed() { return state().config.seed; }
 

@@ -1,7 +1,7 @@
 // Platform.h -- the one seam between the game and the machine.
 //
-// Everything that touches the window, OpenGL, the clock, the keyboard or the
-// audio device goes through these calls. Two implementations exist and one is
+// Everything that touches the window, OpenGL, the clock, the keyboard, the
+// audio device or the file system's layout goes through these calls. Two implementations exist and one is
 // chosen at link time: SdlPlatform.cpp (the real window, SDL 1.2 and OpenGL)
 // and HeadlessPlatform.cpp (a simulated clock, scripted keys and a software
 // compositor, linked by the tests and the run driver). Nothing else in the
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/Rect.h"
 
@@ -17,6 +18,15 @@ struct PlatformEvent {
   Type type = None;
   int key = 0;  // SDL 1.2 key symbol for KeyDown and KeyUp
 };
+
+// Called once, by the first dataPath: the folder holding "tileset" and
+// "samples/", ending in '/'. The real seam takes the first that exists of
+// "dat/" beside the executable, the installed data folder (compiled in from
+// the install prefix, then the same place relative to the executable, for an
+// installed tree unpacked elsewhere), and falls back to "dat/" in the working
+// directory. The headless twin looks beside the executable, then in the
+// working directory, so the tests and tools read the build's data.
+std::string platformDataFolder();
 
 // Called once by start-up: the seed for the standard random generator
 // (the calendar time in the real seam, a fixed value in the headless one).

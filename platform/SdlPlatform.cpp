@@ -6,7 +6,22 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/DataFolder.h"
 #include "platform/Platform.h"
+
+// Where the install puts the data; the build defines both from the install
+// prefix, the second relative to the installed executable's folder.
+#ifndef QUORVEL_INSTALLED_DATA
+#define QUORVEL_INSTALLED_DATA "/usr/local/share/games/quorvel/dat/"
+#define QUORVEL_INSTALLED_DATA_FROM_EXECUTABLE "../share/games/quorvel/dat/"
+#endif
+
+std::string platformDataFolder() {
+  const std::string exe = executableFolder();
+  const std::string beside = exe.empty() ? "" : exe + "dat/";
+  const std::string unpacked = exe.empty() ? "" : exe + QUORVEL_INSTALLED_DATA_FROM_EXECUTABLE;
+  return firstFolder({beside, QUORVEL_INSTALLED_DATA, unpacked}, "dat/");
+}
 
 unsigned platformRandomSeed() { return static_cast<unsigned>(std::time(nullptr)); }
 
