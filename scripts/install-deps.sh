@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
   python3
+  dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 sudo_cmd=()

@@ -3,6 +3,8 @@
 #   - a clang build of everything with ThreadSanitizer, whose audio tests run
 #     the real loader thread and a device thread against the main thread;
 #   - a clang libFuzzer build of the tileset loader, run for a bounded time;
+#   - a Release build of the Debian package (scripts/package.sh), which the
+#     tests check with lintian, install into an empty root, start and remove;
 #   - a g++ build with AddressSanitizer and UndefinedBehaviorSanitizer of the
 #     game, its tools and tests: unit tests, audio tests, data checks, the
 #     replayed runs, the soak and the real-window tests under Xvfb.
@@ -31,12 +33,16 @@ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 ninja -C build-clang
 
+echo "== Debian package (Release)"
+package=$(scripts/package.sh "$root/build-package" | tail -n 1)
+
 echo "== Checked build (g++, AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-Werror -fsanitize=address,undefined -fno-sanitize-recover=undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DQUORVEL_TSAN_AUDIO_TESTS="$root/build-tsan/audio_tests" \
-  -DQUORVEL_TILESET_FUZZER="$root/build-fuzz/tileset_fuzz" >/dev/null
+  -DQUORVEL_TILESET_FUZZER="$root/build-fuzz/tileset_fuzz" \
+  -DQUORVEL_PACKAGE="$package" >/dev/null
 ninja -C build-check
 
 echo "== Tests"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The Debian package: lintian finds no error, its desktop entry, metainfo and
+# manual page are valid, it installs into an empty root, the installed game
+# started by the menu entry's command from an unrelated folder shows its title
+# and ends with status 0 on Escape, and removing it leaves nothing behind.
+# Usage: install_and_start.sh PACKAGE.deb BUILD   (BUILD: for image-check)
+deb=${1:?package}
+shift
+. "$(dirname "$0")/../xvfb/lib.sh"
+export SDL_AUDIODRIVER=dummy
+export PATH=$PATH:/usr/sbin:/sbin   # dpkg wants ldconfig and friends on the path
+
+lintian --tag-display-limit 0 "$deb" >"$WORK/lintian.txt" 2>&1 || true
+cat "$WORK/lintian.txt"
+! grep -q '^E: ' "$WORK/lintian.txt" || fail "lintian reports errors"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libsdl1.2 libopengl0 libstb0; do
+  [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+
+# An empty root with its own package database.
+root=$WORK/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+pkg() { dpkg --root="$root" --force-not-root --force-depends "$@"; }
+pkg -i "$deb" >"$WORK/dpkg.txt" 2>&1 || { cat "$WORK/dpkg.txt"; fail "dpkg cannot install the package"; }
+# Everything under the root but the database belongs to the package.
+(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print | sed 's|^\.||' | sort) >"$WORK/present"
+pkg -L quorvel | grep -v '^/\.$' | sort >"$WORK/listed"
+extra=$(comm -23 "$WORK/present" "$WORK/listed")
+[ -z "$extra" ] || fail "installed but not listed by the package: $extra"
+
+share=$root/usr/share
+desktop=$share/applications/quorvel.desktop
+desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the desktop entry's categories"
+appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml >/dev/null \
+  || fail "the metainfo is not valid"
+for size in 32 64 128; do
+  identify -format '%wx%h' "$share/icons/hicolor/${size}x${size}/apps/quorvel.png" \
+    | grep -qx "${size}x${size}" || fail "no ${size} px icon"
+done
+MANWIDTH=80 man -l "$share/man/man6/quorvel.6.gz" 2>"$WORK/man.err" >"$WORK/man.txt"
+[ ! -s "$WORK/man.err" ] || fail "man: $(cat "$WORK/man.err")"
+for section in KEYS 'EXIT STATUS' FILES; do
+  grep -q "^$section" "$WORK/man.txt" || fail "the manual page lacks $section"
+done
+
+# The menu entry's command, with the unpacked root's games folder on the path,
+# from a folder holding no data.
+command=$(sed -n 's/^Exec=//p' "$desktop")
+start_xvfb 800 600
+(cd "$WORK" && PATH=$root/usr/games:$PATH exec $command) &
+GAME_PID=$!
+wait_window
+sleep 1.5
+screenshot "$WORK/title.png"
+"$IMAGE_CHECK" colours "$WORK/title.png" 1000 || fail "the title does not show"
+key Escape
+wait_game_status
+[ "$GAME_STATUS" = 0 ] || fail "Escape ended the installed game with status $GAME_STATUS"
+
+# The game copied away from its tree finds no data beside it: it uses the
+# installed folder (/usr/share/games/quorvel/dat/, shown here by laying the
+# root's /usr/share over the machine's in a private namespace), else dat/ in
+# the working folder, else it ends with status 44.
+mkdir "$WORK/alone"
+cp "$root/usr/games/quorvel" "$WORK/alone/"
+alone_escape() {  # alone_escape WHAT: the lone game shows a window and ends with 0 on Escape
+  GAME_PID=$!
+  wait_window
+  key Escape
+  wait_game_status
+  [ "$GAME_STATUS" = 0 ] || fail "$1: status $GAME_STATUS"
+}
+if [ ! -e /usr/share/games/quorvel/dat ]; then  # not installed on this machine
+  (cd "$WORK" && exec "$WORK/alone/quorvel") &
+  GAME_PID=$!
+  wait_game_status
+  [ "$GAME_STATUS" = 44 ] || fail "without any data the game gave $GAME_STATUS, not 44"
+  overlay='mount -t overlay overlay -o "lowerdir=$1/usr/share:/usr/share" /usr/share'
+  if unshare -rm sh -c "$overlay" - "$root" 2>/dev/null; then
+    (cd "$WORK" && exec unshare -rm sh -c "$overlay"' && exec "$2"' - "$root" "$WORK/alone/quorvel") &
+    alone_escape "with the data in /usr/share/games/quorvel/dat/"
+  else
+    echo "no private mounts here: the installed folder is not tried on its own"
+  fi
+fi
+(cd "$share/games/quorvel" && exec "$WORK/alone/quorvel") &
+alone_escape "with dat/ in the working folder"
+
+pkg -r quorvel >/dev/null
+left=$(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print)
+[ -z "$left" ] || fail "left behind after removal: $left"
+echo "ok"

@@ -1,0 +1,91 @@
+// main.cpp -- tile-icon: one frame of a tile from the game's tileset as a square
+// PNG with transparency, for the desktop icon.
+//
+//   tile-icon TILESET TILE SIZE OUT.png
+// Draws frame (0, 0) of TILE upright, as the games draw it (orientation 4),
+// scaled to SIZE x SIZE pixels: whole-pixel enlargement, or the average of each
+// covered block when SIZE is smaller than the tile. Exits 0 on success, 1 when
+// the tileset or the tile is missing or the PNG cannot be written, 2 on bad
+// arguments.
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "gfx/Tileset.h"
+
+namespace {
+
+int failure(const std::string& message) {
+  std::fprintf(stderr, "tile-icon: %s\n", message.c_str());
+  return 1;
+}
+
+// The RGBA of tile pixel (x, y), top row first, as the player sees it: the
+// blitter shows element (u, v) at column u and row v from the top.
+void upright(const Tile& tile, int x, int y, int rgba[4]) {
+  const uint8_t value = tile.image(0, 0)[static_cast<size_t>(x) * tile.size + y];
+  if (value == 0) {
+    rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
+    return;
+  }
+  const uint8_t* c = Palette[value < 16 ? value : 0];
+  rgba[0] = c[0];
+  rgba[1] = c[1];
+  rgba[2] = c[2];
+  rgba[3] = 255;
+}
+
+std::vector<uint8_t> render(const Tile& tile, int size) {
+  const int s = tile.size;
+  std::vector<uint8_t> out(static_cast<size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // The block of tile pixels this output pixel covers (at least one).
+      const int x0 = x * s / size, y0 = y * s / size;
+      const int x1 = std::max(x0 + 1, (x + 1) * s / size), y1 = std::max(y0 + 1, (y + 1) * s / size);
+      long sum[4] = {0, 0, 0, 0};
+      for (int v = y0; v < y1; ++v)
+        for (int u = x0; u < x1; ++u) {
+          int c[4];
+          upright(tile, u, v, c);
+          for (int k = 0; k < 3; ++k) sum[k] += c[k] * c[3];  // weighted by coverage
+          sum[3] += c[3];
+        }
+      uint8_t* p = out.data() + (static_cast<size_t>(y) * size + x) * 4;
+      const long n = static_cast<long>(x1 - x0) * (y1 - y0);
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(sum[3] ? sum[k] / sum[3] : 0);
+      p[3] = static_cast<uint8_t>(sum[3] / n);
+    }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: tile-icon TILESET TILE SIZE OUT.png\n");
+    return 2;
+  }
+  const int index = std::atoi(argv[2]);
+  const int size = std::atoi(argv[3]);
+  if (size < 1 || size > 1024) return failure("size must be 1 to 1024");
+  std::ifstream in(argv[1], std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) return failure(std::string(argv[1]) + ": cannot read");
+  const std::string data = text.str();
+  const std::vector<Tile> tiles = parseTileset(data.c_str(), data.size());
+  if (index < 0 || index >= static_cast<int>(tiles.size()) || !tiles[static_cast<size_t>(index)].image(0, 0))
+    return failure("no tile " + std::string(argv[2]) + " in " + argv[1]);
+  const std::vector<uint8_t> rgba = render(tiles[static_cast<size_t>(index)], size);
+  if (!stbi_write_png(argv[4], size, size, 4, rgba.data(), size * 4))
+    return failure(std::string(argv[4]) + ": cannot write");
+  return 0;
+}
