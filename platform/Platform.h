@@ -1,9 +1,10 @@
 // Platform.h -- the one seam between the game and the machine.
 //
 // Everything that touches the window, OpenGL, the clock, the keyboard, the
-// audio device or the file system's layout goes through these calls. Two implementations exist and one is
-// chosen at link time: SdlPlatform.cpp (the real window, SDL 1.2 and OpenGL)
-// and HeadlessPlatform.cpp (a simulated clock, scripted keys and a software
+// audio device or the question of where the data lives goes through these
+// calls. Two implementations exist and one is chosen at link time:
+// SdlPlatform.cpp (the real window, SDL 1.2 and OpenGL) and
+// HeadlessPlatform.cpp (a simulated clock, scripted keys and a software
 // compositor, linked by the tests and the run driver). Nothing else in the
 // project includes SDL or OpenGL headers.
 #pragma once
