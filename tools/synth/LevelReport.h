@@ -1,4 +1,4 @@
-// LevelReport.h -- how loud the sounds get together in the game's mixer, and a preview mix.
+// LevelReport.h -- how loud the sounds are in the game's own mixer, and a preview mix.
 #pragma once
 
 #include <string>
@@ -8,24 +8,16 @@
 
 namespace synth {
 
-// The game's mixer: layers at 0.3 times a wandering gain of at most 0.9921875,
-// pieces at 0.34, effects at their own volume panned up to half way (x 1.2),
-// and a limiter that holds each channel's sum at 16383.
-constexpr double layerScale = 0.3;
-constexpr double largestLayerGain = 0.9921875;
-constexpr double pieceScale = 0.34;
-constexpr double largestPanBoost = 1.2;
-constexpr int limiterThreshold = 16383;
+// Puts the sounds (in sample-id order) into the game's mixer and reports, as
+// text: each layer and piece alone at its mixer gain (LUFS), the nine-game
+// bed, each effect at its game volume against that bed, and the 99.99th
+// percentile of the limiter's input over many random alignments of the nine
+// layers and a piece.
+std::string levelReport(const std::vector<RenderedSound>& sounds);
 
-// Prints the worst cases: every peak aligned, and a seeded simulation of nine
-// layers at random offsets, the pieces and a few effects a second. The sounds
-// are in sample-id order.
-void printLevelReport(const std::vector<RenderedSound>& sounds);
-
-// Writes seconds of a preview to a 16-bit WAV file: the layers join one by one
-// (fading in as in the game), the pieces play in order, effects are sprinkled
-// in, and the sum passes through the game's limiter. Returns false if the file
-// cannot be written.
+// Writes seconds of a preview to a 16-bit WAV file, mixed by the game's
+// mixer: a layer joins every 3 s, the pieces play in order and effects are
+// sprinkled in. Returns false if the file cannot be written.
 bool writePreviewMix(const std::vector<RenderedSound>& sounds, double seconds,
                      const std::string& path);
 

@@ -16,6 +16,23 @@ constexpr double fallBy60dB = 6.907755278982137;
 // stops at -60 dB does not end on a step.
 constexpr double finalFadeSeconds = 0.005;
 
+// Sidebands of a phase modulation of this index worth playing: beyond them
+// every Bessel coefficient is below 1e-5.
+int sidebandCount(double index) { return index > 0 ? static_cast<int>(std::ceil(index)) + 6 : 0; }
+
+// sum over |n| <= count of J_n sin(2 pi (carrier + n modulator)), leaving out
+// the sidebands at or above bandLimitStep; J_-n = (-1)^n J_n.
+double sidebandSum(double carrier, double modulator, double carrierStep, double modulatorStep,
+                   const double* bessel, int count) {
+  double sum = 0.0;
+  for (int n = -count; n <= count; ++n) {
+    if (std::fabs(carrierStep + n * modulatorStep) >= bandLimitStep) continue;
+    const double j = n < 0 && (-n) % 2 == 1 ? -bessel[-n] : bessel[n < 0 ? -n : n];
+    sum += j * std::sin(twoPi * (carrier + n * modulator));
+  }
+  return sum;
+}
+
 // Removes the step of a naive saw or square at a phase wrap (polyBLEP).
 double blep(double phase, double step) {
   if (phase < step) {
@@ -29,12 +46,12 @@ double blep(double phase, double step) {
   return 0.0;
 }
 
-double oscillator(Wave wave, double phase, double step, double phaseOffset, Random& random) {
+double oscillator(Wave wave, double phase, double step, Random& random) {
   switch (wave) {
     case Wave::Sine:
-      return std::sin(twoPi * phase + phaseOffset);
+      return std::sin(twoPi * phase);
     case Wave::Triangle: {
-      double p = phase + 0.25 + phaseOffset / twoPi;
+      double p = phase + 0.25;
       p -= std::floor(p);
       return 1.0 - 4.0 * std::fabs(p - 0.5);
     }
@@ -106,6 +123,26 @@ double cutoffAt(const Instrument& inst, double frequency, double t) {
 
 double releaseSeconds(const Instrument& inst) { return inst.release; }
 
+double highestFrequency(const Instrument& inst, double frequency) {
+  if (inst.wave != Wave::Sine || inst.noise > 0) return sampleRate / 2.0;
+  // The highest the note's pitch gets: its sweep and vibrato.
+  const double top = frequency * std::max(1.0, inst.sweepRatio) *
+                     std::pow(2.0, std::fabs(inst.vibratoCents) / 1200.0) * 1.01;
+  const int sidebands = inst.fmIndex > 0 ? sidebandCount(inst.fmIndex) : 0;
+  double highest = 0.0;
+  const std::vector<Partial> partials =
+      inst.partials.empty() ? std::vector<Partial>{Partial{}} : inst.partials;
+  for (const Partial& partial : partials)
+    for (int n = 0; n <= sidebands; ++n) {
+      const double component = (partial.ratio + n * inst.fmRatio) * top;
+      // A component starting below the band limit is played up to it.
+      if ((partial.ratio + n * inst.fmRatio) * frequency / 1.01 < bandLimit)
+        highest = std::max(highest, std::min(component, bandLimit));
+    }
+  const double detune = std::pow(2.0, inst.detuneCents / 1200.0);
+  return std::min(highest * detune, sampleRate / 2.0);
+}
+
 void renderNote(const Instrument& inst, double frequency, double noteSeconds, double velocity,
                 double pan, uint64_t seed, StereoBuffer& out, size_t startFrame) {
   if (startFrame >= out.frames()) return;
@@ -137,6 +174,8 @@ void renderNote(const Instrument& inst, double frequency, double noteSeconds, do
   const size_t end = std::min(out.frames(), startFrame + frames);
   Filter filterLeft, filterRight;
   double fmPhase = 0.0;
+  const int sidebands = sidebandCount(inst.fmIndex);
+  std::vector<double> bessel(static_cast<size_t>(sidebands) + 1, 0.0);
   for (size_t i = 0; startFrame + i < end; ++i) {
     const double t = static_cast<double>(i) / sampleRate;
     double f = frequency;
@@ -145,15 +184,16 @@ void renderNote(const Instrument& inst, double frequency, double noteSeconds, do
       const double fadeIn = inst.vibratoDelay > 0 ? std::min(t / inst.vibratoDelay, 1.0) : 1.0;
       f *= std::pow(2.0, inst.vibratoCents * fadeIn * std::sin(twoPi * inst.vibratoRate * t) / 1200.0);
     }
-    // Phase modulation of the sine partials by one sine at fmRatio times the note.
-    double phaseOffset = 0.0;
-    if (inst.fmIndex > 0 && inst.wave == Wave::Sine) {
+    // Phase modulation of the sine partials by one sine at fmRatio times the
+    // note, summed as its sidebands: sin(a + b sin m) = sum_n J_n(b) sin(a + n m).
+    // Only the sidebands below bandLimit are played, so nothing folds back.
+    const bool fm = inst.fmIndex > 0 && inst.wave == Wave::Sine;
+    if (fm && i % 8 == 0) {
       double index = inst.fmIndex;
       if (inst.fmDecay > 0) index *= std::exp(-fallBy60dB * t / inst.fmDecay);
-      phaseOffset = index * std::sin(twoPi * fmPhase);
-      fmPhase += f * inst.fmRatio / sampleRate;
-      fmPhase -= std::floor(fmPhase);
+      for (int n = 0; n <= sidebands; ++n) bessel[n] = std::cyl_bessel_j(n, index);
     }
+    const double fmStep = f * inst.fmRatio / sampleRate;
     double left = 0.0, right = 0.0;
     for (int v = 0; v < voices; ++v) {
       double value = 0.0;
@@ -161,10 +201,11 @@ void renderNote(const Instrument& inst, double frequency, double noteSeconds, do
         const Partial& partial = partials[p];
         const double step = f * detune[v] * partial.ratio / sampleRate;
         double& phase = phases[v * partials.size() + p];
-        if (step < 0.48) {
+        if (step < bandLimitStep) {
           double level = partial.amplitude;
           if (partial.decay > 0) level *= std::exp(-fallBy60dB * t / partial.decay);
-          value += level * oscillator(inst.wave, phase, step, phaseOffset, random);
+          value += level * (fm ? sidebandSum(phase, fmPhase, step, fmStep, bessel.data(), sidebands)
+                               : oscillator(inst.wave, phase, step, random));
         }
         phase += step;
         phase -= std::floor(phase);
@@ -172,6 +213,10 @@ void renderNote(const Instrument& inst, double frequency, double noteSeconds, do
       if (inst.noise > 0) value += inst.noise * random.bipolar();
       left += value * voiceLeft[v];
       right += value * voiceRight[v];
+    }
+    if (fm) {
+      fmPhase += fmStep;
+      fmPhase -= std::floor(fmPhase);
     }
     if (inst.filter != FilterMode::None) {
       // The cutoff moves slowly enough that retuning every 8 frames is plenty.

@@ -34,6 +34,16 @@ class Random {
   uint64_t state_;
 };
 
+// No partial or sideband at or above this frequency is played, so that
+// nothing folds back below the Nyquist frequency (11025 Hz).
+constexpr double bandLimit = 0.45 * sampleRate;
+constexpr double bandLimitStep = bandLimit / sampleRate;  // the same, in cycles per frame
+
+// The highest frequency a note of this instrument at this pitch can hold:
+// half the sample rate for noise and for waves other than the sine, else its
+// highest partial or phase-modulation sideband below bandLimit.
+double highestFrequency(const Instrument& inst, double frequency);
+
 // Seconds a note of this instrument sounds past its nominal end (its release).
 double releaseSeconds(const Instrument& inst);
 

@@ -153,7 +153,54 @@ StereoBuffer renderOnce(const Sound& sound) {
   return buffer;
 }
 
+// A piece: exactly its bars. What its notes and echoes ring on past the last
+// bar is kept apart as its spill, which the next piece of the sequence
+// carries in its first frames (carrySpills).
+StereoBuffer renderPiece(const Sound& sound, StereoBuffer& spill) {
+  const double spb = sound.secondsPerBeat();
+  const size_t frames = static_cast<size_t>(std::lround(sound.length * spb * sampleRate));
+  double end = sound.length * spb;
+  for (const Note& note : sound.notes)
+    end = std::max(end, (note.start + note.length) * spb +
+                            releaseSeconds(sound.instruments[note.instrument]));
+  end = std::min(end + effectTailSeconds(sound), sound.length * spb + sound.maxTail);
+  StereoBuffer buffer(std::max(frames, static_cast<size_t>(std::ceil(end * sampleRate))));
+  renderNotes(sound, 0, 1, buffer);
+  applyBus(sound, buffer);
+  spill = StereoBuffer(buffer.frames() - frames);
+  for (size_t i = 0; i < spill.frames(); ++i) {
+    spill.left[i] = buffer.left[frames + i];
+    spill.right[i] = buffer.right[frames + i];
+  }
+  buffer.left.resize(frames);
+  buffer.right.resize(frames);
+  return buffer;
+}
+
+int16_t toSample(double value) {
+  return static_cast<int16_t>(std::lround(std::clamp(value, -32767.0, 32767.0)));
+}
+
 }  // namespace
+
+void carrySpills(const std::vector<RenderedSound*>& sequence) {
+  for (size_t k = 0; k + 1 < sequence.size(); ++k) {
+    const std::vector<float>& spill = sequence[k]->spill;
+    std::vector<int16_t>& next = sequence[k + 1]->samples;
+    for (size_t i = 0; i < spill.size() && i < next.size(); ++i) next[i] = toSample(next[i] + double{spill[i]});
+  }
+  // The last piece has no successor: it fades over its last 50 ms, so that it
+  // ends in silence however it was written.
+  if (sequence.empty()) return;
+  RenderedSound& last = *sequence.back();
+  const size_t frames = last.frames();
+  const size_t fade = std::min(frames, static_cast<size_t>(0.05 * sampleRate));
+  for (size_t i = 0; i < fade; ++i)
+    for (int c = 0; c < 2; ++c) {
+      int16_t& s = last.samples[2 * (frames - 1 - i) + c];
+      s = toSample(s * (static_cast<double>(i) / static_cast<double>(fade)));
+    }
+}
 
 int RenderedSound::peak() const {
   int peak = 0;
@@ -162,8 +209,11 @@ int RenderedSound::peak() const {
 }
 
 RenderedSound renderSound(const Sound& sound) {
-  const StereoBuffer buffer = sound.kind == SoundKind::Loop ? renderLoop(sound) : renderOnce(sound);
-  const double rawPeak = bufferPeak(buffer, 0, buffer.frames());
+  StereoBuffer spill;
+  const StereoBuffer buffer = sound.kind == SoundKind::Loop    ? renderLoop(sound)
+                              : sound.kind == SoundKind::Piece ? renderPiece(sound, spill)
+                                                               : renderOnce(sound);
+  const double rawPeak = std::max(bufferPeak(buffer, 0, buffer.frames()), bufferPeak(spill, 0, spill.frames()));
   if (!(rawPeak > 0)) throw ScriptError(sound.name + ": renders as silence");
   const double scale = sound.peak / rawPeak;
   RenderedSound out;
@@ -174,6 +224,11 @@ RenderedSound renderSound(const Sound& sound) {
   for (size_t i = 0; i < buffer.frames(); ++i) {
     out.samples[2 * i] = static_cast<int16_t>(std::lround(buffer.left[i] * scale));
     out.samples[2 * i + 1] = static_cast<int16_t>(std::lround(buffer.right[i] * scale));
+  }
+  out.spill.resize(spill.frames() * 2);
+  for (size_t i = 0; i < spill.frames(); ++i) {
+    out.spill[2 * i] = static_cast<float>(spill.left[i] * scale);
+    out.spill[2 * i + 1] = static_cast<float>(spill.right[i] * scale);
   }
   return out;
 }

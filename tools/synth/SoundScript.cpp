@@ -89,74 +89,91 @@ FilterMode filterNamed(const Reader& reader, const std::string& word) {
   reader.fail("unknown filter: " + word);
 }
 
+// The settings of an instrument block: the keyword, how many values it takes
+// and what it sets. Values a line leaves out keep the fallback given to value().
+struct InstrumentSetting {
+  const char* key;
+  size_t least, most;  // values after the keyword
+  void (*apply)(const Reader& r, const std::vector<std::string>& w, Instrument& inst);
+};
+
+double valueAt(const Reader& r, const std::vector<std::string>& w, size_t i, double fallback) {
+  return i < w.size() ? r.number(w[i]) : fallback;
+}
+
+const InstrumentSetting instrumentSettings[] = {
+    {"wave", 1, 1, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.wave = waveNamed(r, w[1]);
+     }},
+    {"partial", 2, 3, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.partials.push_back({valueAt(r, w, 1, 1), valueAt(r, w, 2, 1), valueAt(r, w, 3, 0)});
+     }},
+    {"fm", 2, 3, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.fmRatio = valueAt(r, w, 1, 0);
+       inst.fmIndex = valueAt(r, w, 2, 0);
+       inst.fmDecay = valueAt(r, w, 3, 0);
+     }},
+    {"unison", 2, 3, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.unison = static_cast<int>(valueAt(r, w, 1, 1));
+       if (inst.unison < 1 || inst.unison > 8) r.fail("unison takes 1 to 8 voices");
+       inst.detuneCents = valueAt(r, w, 2, 0);
+       inst.width = valueAt(r, w, 3, 0.5);
+     }},
+    {"envelope", 4, 4, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.attack = valueAt(r, w, 1, 0);
+       inst.decay = valueAt(r, w, 2, 0);
+       inst.sustain = valueAt(r, w, 3, 0);
+       inst.release = valueAt(r, w, 4, 0);
+       if (inst.attack < 0.001 || inst.decay <= 0 || inst.release < 0.005)
+         r.fail("envelope needs attack >= 0.001, decay > 0 and release >= 0.005");
+       if (inst.sustain < 0 || inst.sustain > 1) r.fail("sustain runs from 0 to 1");
+     }},
+    {"filter", 2, 4, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.filter = filterNamed(r, w[1]);
+       inst.cutoff = valueAt(r, w, 2, 8000);
+       inst.resonance = valueAt(r, w, 3, 0);
+       inst.keytrack = valueAt(r, w, 4, 0);
+       if (inst.cutoff <= 0) r.fail("cutoff must be positive");
+       if (inst.resonance < 0 || inst.resonance > 0.95) r.fail("resonance runs from 0 to 0.95");
+     }},
+    {"cutoffenv", 2, 2, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.cutoffEnvAmount = valueAt(r, w, 1, 1);
+       inst.cutoffEnvTime = valueAt(r, w, 2, 0);
+     }},
+    {"sweep", 2, 2, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.sweepRatio = valueAt(r, w, 1, 1);
+       inst.sweepTime = valueAt(r, w, 2, 0);
+       if (inst.sweepRatio <= 0) r.fail("sweep ratio must be positive");
+     }},
+    {"vibrato", 2, 3, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.vibratoRate = valueAt(r, w, 1, 0);
+       inst.vibratoCents = valueAt(r, w, 2, 0);
+       inst.vibratoDelay = valueAt(r, w, 3, 0);
+     }},
+    {"tremolo", 2, 2, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.tremoloRate = valueAt(r, w, 1, 0);
+       inst.tremoloDepth = valueAt(r, w, 2, 0);
+     }},
+    {"noise", 1, 1, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.noise = valueAt(r, w, 1, 0);
+     }},
+    {"gain", 1, 1, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.gain = valueAt(r, w, 1, 1);
+     }},
+    {"pan", 1, 1, [](const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
+       inst.pan = valueAt(r, w, 1, 0);
+     }},
+};
+
 // One line inside an instrument block.
 void readInstrumentLine(const Reader& r, const std::vector<std::string>& w, Instrument& inst) {
-  const std::string& key = w[0];
-  auto value = [&](size_t i, double fallback) { return i < w.size() ? r.number(w[i]) : fallback; };
-  if (key == "wave") {
-    r.expectCount(w, 2, 2);
-    inst.wave = waveNamed(r, w[1]);
-  } else if (key == "partial") {
-    r.expectCount(w, 3, 4);
-    inst.partials.push_back({value(1, 1), value(2, 1), value(3, 0)});
-  } else if (key == "fm") {
-    r.expectCount(w, 3, 4);
-    inst.fmRatio = value(1, 0);
-    inst.fmIndex = value(2, 0);
-    inst.fmDecay = value(3, 0);
-  } else if (key == "unison") {
-    r.expectCount(w, 3, 4);
-    inst.unison = static_cast<int>(value(1, 1));
-    if (inst.unison < 1 || inst.unison > 8) r.fail("unison takes 1 to 8 voices");
-    inst.detuneCents = value(2, 0);
-    inst.width = value(3, 0.5);
-  } else if (key == "envelope") {
-    r.expectCount(w, 5, 5);
-    inst.attack = value(1, 0);
-    inst.decay = value(2, 0);
-    inst.sustain = value(3, 0);
-    inst.release = value(4, 0);
-    if (inst.attack < 0.001 || inst.decay <= 0 || inst.release < 0.005)
-      r.fail("envelope needs attack >= 0.001, decay > 0 and release >= 0.005");
-    if (inst.sustain < 0 || inst.sustain > 1) r.fail("sustain runs from 0 to 1");
-  } else if (key == "filter") {
-    r.expectCount(w, 3, 5);
-    inst.filter = filterNamed(r, w[1]);
-    inst.cutoff = value(2, 8000);
-    inst.resonance = value(3, 0);
-    inst.keytrack = value(4, 0);
-    if (inst.cutoff <= 0) r.fail("cutoff must be positive");
-    if (inst.resonance < 0 || inst.resonance > 0.95) r.fail("resonance runs from 0 to 0.95");
-  } else if (key == "cutoffenv") {
-    r.expectCount(w, 3, 3);
-    inst.cutoffEnvAmount = value(1, 1);
-    inst.cutoffEnvTime = value(2, 0);
-  } else if (key == "sweep") {
-    r.expectCount(w, 3, 3);
-    inst.sweepRatio = value(1, 1);
-    inst.sweepTime = value(2, 0);
-    if (inst.sweepRatio <= 0) r.fail("sweep ratio must be positive");
-  } else if (key == "vibrato") {
-    r.expectCount(w, 3, 4);
-    inst.vibratoRate = value(1, 0);
-    inst.vibratoCents = value(2, 0);
-    inst.vibratoDelay = value(3, 0);
-  } else if (key == "tremolo") {
-    r.expectCount(w, 3, 3);
-    inst.tremoloRate = value(1, 0);
-    inst.tremoloDepth = value(2, 0);
-  } else if (key == "noise") {
-    r.expectCount(w, 2, 2);
-    inst.noise = value(1, 0);
-  } else if (key == "gain") {
-    r.expectCount(w, 2, 2);
-    inst.gain = value(1, 1);
-  } else if (key == "pan") {
-    r.expectCount(w, 2, 2);
-    inst.pan = value(1, 0);
-  } else {
-    r.fail("unknown instrument setting: " + key);
+  for (const InstrumentSetting& setting : instrumentSettings) {
+    if (w[0] != setting.key) continue;
+    r.expectCount(w, setting.least + 1, setting.most + 1);
+    setting.apply(r, w, inst);
+    return;
   }
+  r.fail("unknown instrument setting: " + w[0]);
 }
 
 // Reads an instrument block whose first line ("instrument NAME [from BASE]") is w.
@@ -192,57 +209,51 @@ class SoundBuilder {
   SoundBuilder(Reader& reader, const InstrumentLibrary& library, Sound& sound)
       : r_(reader), library_(library), sound_(sound) {}
 
-  void line(const std::vector<std::string>& w) {
-    const std::string& key = w[0];
-    if (key == "kind") {
-      r_.expectCount(w, 2, 2);
-      sound_.kind = kindNamed(r_, w[1]);
-    } else if (key == "tempo") {
-      r_.expectCount(w, 2, 2);
-      sound_.tempo = positive(w[1]);
-    } else if (key == "length") {
-      r_.expectCount(w, 2, 2);
-      sound_.length = positive(w[1]);
-    } else if (key == "peak") {
-      r_.expectCount(w, 2, 2);
-      sound_.peak = positive(w[1]);
-      if (sound_.peak > 32767) r_.fail("peak is at most 32767");
-    } else if (key == "tail") {
-      r_.expectCount(w, 2, 2);
-      sound_.maxTail = r_.number(w[1]);
-    } else if (key == "volume") {
-      r_.expectCount(w, 2, 2);
-      sound_.volume = r_.number(w[1]);
-    } else if (key == "reverb") {
-      r_.expectCount(w, 4, 4);
-      sound_.reverb = {r_.number(w[1]), r_.number(w[2]), r_.number(w[3])};
-    } else if (key == "delay") {
-      r_.expectCount(w, 4, 5);
-      if (w.size() == 5 && w[4] != "pingpong") r_.fail("delay ends with 'pingpong' or nothing");
-      sound_.delay = {r_.number(w[1]), r_.number(w[2]), r_.number(w[3]), w.size() == 5};
-      if (sound_.delay.feedback >= 0.95) r_.fail("delay feedback must stay below 0.95");
-    } else if (key == "instrument") {
-      Instrument inst = readInstrument(r_, w, withLocals());
-      locals_[inst.name] = inst;
-    } else if (key == "note") {
-      r_.expectCount(w, 5, 7);
-      Note n{instrument(w[1]), r_.number(w[2]), positive(w[3]), r_.pitch(w[4]), 1.0, 0.0};
-      if (w.size() > 5) n.velocity = r_.number(w[5]);
-      if (w.size() > 6) n.pan = r_.number(w[6]);
-      add(n);
-    } else if (key == "chord") {
-      r_.expectCount(w, 6, 20);
-      for (size_t i = 5; i < w.size(); ++i)
-        add({instrument(w[1]), r_.number(w[2]), positive(w[3]), r_.pitch(w[i]),
-             r_.number(w[4]), 0.0});
-    } else if (key == "seq") {
-      sequence(w);
-    } else {
-      r_.fail("unknown line: " + key);
-    }
-  }
+  // One statement of the sound.
+  void line(const std::vector<std::string>& w);
 
  private:
+  // The statements of a sound: the keyword, how many values it takes (0: the
+  // statement counts its own) and what it does.
+  struct Statement {
+    const char* key;
+    size_t least, most;
+    void (SoundBuilder::*apply)(const std::vector<std::string>& w);
+  };
+  static const Statement statements[];
+
+  void kind(const std::vector<std::string>& w) { sound_.kind = kindNamed(r_, w[1]); }
+  void tempo(const std::vector<std::string>& w) { sound_.tempo = positive(w[1]); }
+  void length(const std::vector<std::string>& w) { sound_.length = positive(w[1]); }
+  void peak(const std::vector<std::string>& w) {
+    sound_.peak = positive(w[1]);
+    if (sound_.peak > 32767) r_.fail("peak is at most 32767");
+  }
+  void tail(const std::vector<std::string>& w) { sound_.maxTail = r_.number(w[1]); }
+  void volume(const std::vector<std::string>& w) { sound_.volume = r_.number(w[1]); }
+  void reverb(const std::vector<std::string>& w) {
+    sound_.reverb = {r_.number(w[1]), r_.number(w[2]), r_.number(w[3])};
+  }
+  void delay(const std::vector<std::string>& w) {
+    if (w.size() == 5 && w[4] != "pingpong") r_.fail("delay ends with 'pingpong' or nothing");
+    sound_.delay = {r_.number(w[1]), r_.number(w[2]), r_.number(w[3]), w.size() == 5};
+    if (sound_.delay.feedback >= 0.95) r_.fail("delay feedback must stay below 0.95");
+  }
+  void instrumentBlock(const std::vector<std::string>& w) {
+    Instrument inst = readInstrument(r_, w, withLocals());
+    locals_[inst.name] = inst;
+  }
+  void note(const std::vector<std::string>& w) {
+    Note n{instrument(w[1]), r_.number(w[2]), positive(w[3]), r_.pitch(w[4]), 1.0, 0.0};
+    if (w.size() > 5) n.velocity = r_.number(w[5]);
+    if (w.size() > 6) n.pan = r_.number(w[6]);
+    add(n);
+  }
+  void chord(const std::vector<std::string>& w) {
+    for (size_t i = 5; i < w.size(); ++i)
+      add({instrument(w[1]), r_.number(w[2]), positive(w[3]), r_.pitch(w[i]), r_.number(w[4]), 0.0});
+  }
+
   double positive(const std::string& word) const {
     const double value = r_.number(word);
     if (value <= 0) r_.fail("must be positive: " + word);
@@ -327,6 +338,26 @@ class SoundBuilder {
   std::map<std::string, int> used_;
 };
 
+const SoundBuilder::Statement SoundBuilder::statements[] = {
+    {"kind", 1, 1, &SoundBuilder::kind},         {"tempo", 1, 1, &SoundBuilder::tempo},
+    {"length", 1, 1, &SoundBuilder::length},     {"peak", 1, 1, &SoundBuilder::peak},
+    {"tail", 1, 1, &SoundBuilder::tail},         {"volume", 1, 1, &SoundBuilder::volume},
+    {"reverb", 3, 3, &SoundBuilder::reverb},     {"delay", 3, 4, &SoundBuilder::delay},
+    {"instrument", 0, 0, &SoundBuilder::instrumentBlock},
+    {"note", 4, 6, &SoundBuilder::note},         {"chord", 5, 19, &SoundBuilder::chord},
+    {"seq", 0, 0, &SoundBuilder::sequence},
+};
+
+void SoundBuilder::line(const std::vector<std::string>& w) {
+  for (const Statement& statement : statements) {
+    if (w[0] != statement.key) continue;
+    if (statement.least > 0) r_.expectCount(w, statement.least + 1, statement.most + 1);
+    (this->*statement.apply)(w);
+    return;
+  }
+  r_.fail("unknown line: " + w[0]);
+}
+
 }  // namespace
 
 double pitchFrequency(const std::string& token) {
@@ -382,6 +413,8 @@ Sound parseSound(const std::string& text, const std::string& fileName,
   while (reader.next(w)) builder.line(w);
   if (sound.length <= 0) reader.fail("the sound has no 'length'");
   if (sound.notes.empty()) reader.fail("the sound has no notes");
+  if (sound.kind == SoundKind::Piece && std::fmod(sound.length, beatsPerBar) != 0)
+    reader.fail("a piece lasts a whole number of bars of 4 beats");
   if (sound.kind == SoundKind::Loop)
     for (const Note& n : sound.notes)
       if (n.start >= sound.length) reader.fail("a loop's notes must start before its length");

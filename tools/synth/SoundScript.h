@@ -9,6 +9,7 @@
 namespace synth {
 
 constexpr int sampleRate = 22050;
+constexpr double beatsPerBar = 4.0;  // every piece lasts a whole number of these bars
 
 enum class Wave { Sine, Triangle, Saw, Square, Noise };
 enum class FilterMode { None, Lowpass, Highpass, Bandpass };

@@ -1,14 +1,16 @@
 // SynthMain.cpp -- the synthesizer tool: renders every sound description into dat/samples.
 //
-//   quorvel-synth SOUNDS_DIR OUT_DIR [--mix FILE.wav] [--mix-seconds S] [--decode-time]
+//   quorvel-synth SOUNDS_DIR OUT_DIR [--report FILE] [--mix FILE.wav] [--mix-seconds S] [--decode-time]
 //
 // Reads SOUNDS_DIR/instruments.txt and one SOUNDS_DIR/NAME.sound per entry of
 // the sample-name table, writes OUT_DIR/NAME.ogg for each and prints the level
-// report. --mix also writes a preview of the sounds mixed as in the game;
+// report (--report also writes it to FILE, last of all, so the build can
+// take that file as the sign that every sound is written). --mix also writes a preview of the sounds mixed as in the game;
 // --decode-time times the decoding of the three sounds the game waits for.
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/Mixer.h"
 #include "audio/SampleIds.h"
 #include "tools/synth/LevelReport.h"
 #include "tools/synth/OggEncoder.h"
@@ -38,7 +41,7 @@ constexpr float vorbisQuality = 0.4f;
 constexpr int firstSerial = 0x5157;
 
 struct Options {
-  fs::path soundsDir, outDir, mixPath;
+  fs::path soundsDir, outDir, mixPath, reportPath;
   double mixSeconds = 60.0;
   bool decodeTime = false;
 };
@@ -86,48 +89,57 @@ bool replaceWithDecoded(const fs::path& path, RenderedSound& sound) {
   return same;
 }
 
-// Renders and encodes all sounds on every core; returns false on any failure.
-bool renderAll(const std::vector<Sound>& sounds, const fs::path& outDir,
-               std::vector<RenderedSound>& rendered) {
-  rendered.assign(sounds.size(), RenderedSound{});
+// Runs work(i) for i = 0 .. count-1 on every core.
+template <typename Work>
+void onEveryCore(size_t count, Work work) {
   std::atomic<size_t> next{0};
-  std::atomic<bool> ok{true};
-  std::mutex errorLock;
-  auto work = [&] {
-    for (size_t i; (i = next++) < sounds.size();) {
-      try {
-        rendered[i] = renderSound(sounds[i]);
-      } catch (const ScriptError& e) {
-        std::lock_guard<std::mutex> hold(errorLock);
-        std::fprintf(stderr, "synth: %s\n", e.what());
-        ok = false;
-        continue;
-      }
-      // Written aside and renamed, so a failed run never leaves a half file behind.
-      const fs::path final = outDir / (sounds[i].name + ".ogg");
-      const fs::path partial = outDir / (sounds[i].name + ".ogg.part");
-      if (!writeOggVorbis(partial.string(), rendered[i].samples, vorbisQuality,
-                          firstSerial + static_cast<int>(i))) {
-        std::lock_guard<std::mutex> hold(errorLock);
-        std::fprintf(stderr, "synth: cannot write %s\n", partial.string().c_str());
-        ok = false;
-        continue;
-      }
-      std::error_code error;
-      fs::rename(partial, final, error);
-      // The levels are reported from what the game will decode, not from what
-      // went into the encoder.
-      if (error || !replaceWithDecoded(final, rendered[i])) {
-        std::lock_guard<std::mutex> hold(errorLock);
-        std::fprintf(stderr, "synth: cannot write %s\n", final.string().c_str());
-        ok = false;
-      }
-    }
+  auto worker = [&] {
+    for (size_t i; (i = next++) < count;) work(i);
   };
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
   for (std::thread& t : pool) t.join();
+}
+
+// Renders all sounds, lets each piece ring on into the next and encodes them,
+// on every core; returns false on any failure.
+bool renderAll(const std::vector<Sound>& sounds, const fs::path& outDir,
+               std::vector<RenderedSound>& rendered) {
+  rendered.assign(sounds.size(), RenderedSound{});
+  std::atomic<bool> ok{true};
+  std::mutex errorLock;
+  auto fail = [&](const std::string& message) {
+    std::lock_guard<std::mutex> hold(errorLock);
+    std::fprintf(stderr, "synth: %s\n", message.c_str());
+    ok = false;
+  };
+  onEveryCore(sounds.size(), [&](size_t i) {
+    try {
+      rendered[i] = renderSound(sounds[i]);
+    } catch (const ScriptError& e) {
+      fail(e.what());
+    }
+  });
+  if (!ok) return false;
+  std::vector<RenderedSound*> sequence;
+  for (int32_t id : levelSequenceIds) sequence.push_back(&rendered[static_cast<size_t>(id)]);
+  carrySpills(sequence);
+  onEveryCore(sounds.size(), [&](size_t i) {
+    // Written aside and renamed, so a failed run never leaves a half file behind.
+    const fs::path final = outDir / (sounds[i].name + ".ogg");
+    const fs::path partial = outDir / (sounds[i].name + ".ogg.part");
+    if (!writeOggVorbis(partial.string(), rendered[i].samples, vorbisQuality,
+                        firstSerial + static_cast<int>(i))) {
+      fail("cannot write " + partial.string());
+      return;
+    }
+    std::error_code error;
+    fs::rename(partial, final, error);
+    // The levels are reported from what the game will decode, not from what
+    // went into the encoder.
+    if (error || !replaceWithDecoded(final, rendered[i])) fail("cannot write " + final.string());
+  });
   return ok;
 }
 
@@ -151,7 +163,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--mix" && i + 1 < argc) {
+    if (arg == "--report" && i + 1 < argc) {
+      options.reportPath = argv[++i];
+    } else if (arg == "--mix" && i + 1 < argc) {
       options.mixPath = argv[++i];
     } else if (arg == "--mix-seconds" && i + 1 < argc) {
       options.mixSeconds = std::atof(argv[++i]);
@@ -175,7 +189,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: quorvel-synth SOUNDS_DIR OUT_DIR [--mix FILE.wav] [--mix-seconds S] "
+                 "usage: quorvel-synth SOUNDS_DIR OUT_DIR [--report FILE] [--mix FILE.wav] [--mix-seconds S] "
                  "[--decode-time]\n");
     return 2;
   }
@@ -195,7 +209,8 @@ int main(int argc, char** argv) {
   for (const RenderedSound& r : rendered) audioSeconds += static_cast<double>(r.frames()) / sampleRate;
   std::printf("synth: %d sounds, %.0f s of audio, rendered and encoded in %.2f s\n", sampleCount,
               audioSeconds, secondsSince(start));
-  printLevelReport(rendered);
+  const std::string report = levelReport(rendered);
+  std::fputs(report.c_str(), stdout);
   if (options.decodeTime) printDecodeTime(options.outDir);
   if (!options.mixPath.empty()) {
     if (!writePreviewMix(rendered, options.mixSeconds, options.mixPath.string())) {
@@ -204,6 +219,14 @@ int main(int argc, char** argv) {
     }
     std::printf("synth: preview mix of %.0f s written to %s\n", options.mixSeconds,
                 options.mixPath.string().c_str());
+  }
+  if (!options.reportPath.empty()) {
+    std::ofstream out(options.reportPath);
+    out << report;
+    if (!out) {
+      std::fprintf(stderr, "synth: cannot write %s\n", options.reportPath.string().c_str());
+      return 1;
+    }
   }
   return 0;
 }
