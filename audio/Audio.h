@@ -21,7 +21,7 @@ bool initAudio();
 void closeAudio();
 
 // Starts sample sampleId on a free voice at volume (1.0 as recorded) and pan
-// (-1..1, positive louder on the left). Not played when the sample is not
+// (-1..1, positive louder on the right). Not played when the sample is not
 // loaded yet or all 32 voices are taken.
 void playSample(int sampleId, float volume, float pan);
 

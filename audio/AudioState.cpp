@@ -24,7 +24,7 @@ int32_t mixerMusicLevel = 0;
 
 std::atomic<int32_t> loadedCount{0};
 
-float layerGain[musicLayerCount];
+double layerGain[musicLayerCount];
 float layerTarget[musicLayerCount];
 int32_t layerPosition[musicLayerCount];
 uint32_t layerRandomState = layerRandomSeed;
@@ -54,7 +54,7 @@ void resetAudioState() {
 
   // Step 2: the music state, and the layer generator back to its seed.
   for (int i = 0; i < musicLayerCount; ++i) {
-    layerGain[i] = 0.0f;
+    layerGain[i] = 0.0;
     layerTarget[i] = 0.0f;
     layerPosition[i] = 0;
   }

@@ -26,7 +26,7 @@ struct Voice {
   int32_t position;  // next frame to mix, in frames from the sample's start
   int32_t sampleId;
   float volume;      // multiplies the sample's values
-  float pan;         // -1..1, positive louder on the left
+  float pan;         // -1..1, positive louder on the right
 };
 
 // Voices
@@ -51,7 +51,10 @@ extern int32_t mixerMusicLevel;                // the mixer's copy of sharedMusi
 extern std::atomic<int32_t> loadedCount;
 
 // Music layers, mixer only. Layer i plays musicLayerIds[i] while i < mixerGameCount.
-extern float layerGain[musicLayerCount];        // current gain, 0.0 at first
+// The gain is a double: stepped in single precision it would stop some 6e-4
+// short of its first target, never come close enough to draw the next one,
+// and the layer would fade in once and then stay put.
+extern double layerGain[musicLayerCount];       // current gain, 0.0 at first
 extern float layerTarget[musicLayerCount];      // where the gain wanders to (0.75 .. 0.9921875, or 0.0)
 extern int32_t layerPosition[musicLayerCount];  // next frame of the layer's sample
 extern uint32_t layerRandomState;               // the mixer's own generator for new targets

@@ -19,7 +19,8 @@ const int32_t levelSequenceIds[levelSequenceLength] = {
 
 namespace {
 
-// The design's constants are single-precision values; the arithmetic is double.
+// The mixing constants are single-precision values (so a loud frame scales to
+// the same integer on every machine); the arithmetic is double.
 constexpr double layerScale = 0.3f;       // a layer's frame before its gain
 constexpr double sequenceScale = 0.34f;   // a sequence piece's frame
 constexpr double panBase = 0.6f;          // pan law: 0.6 + 0.4 (1 +- pan)
@@ -31,7 +32,7 @@ constexpr double limiterRecovery = 0.01f; // the limiter's gain recovers 1 % of 
 
 // The sums are 32-bit (16-bit sums would wrap around on every loud moment
 // and turn it into full-scale noise): 32 voices, 9 layers and one piece give 42 terms per channel. A voice
-// term is at most 32768 x |volume| (the program's volumes are 0.03 to 0.4);
+// term is at most 32768 x |volume| (the game's volumes are 0.03 to 0.4);
 // with |volume| capped at 512 every term stays within 2^24 and their sum far
 // inside 2^31, so no addition can overflow, whatever a caller passes.
 constexpr double maxVolume = 512.0;
@@ -41,7 +42,7 @@ constexpr int chunkFrames = 256;
 
 // A real value stored into an integer is truncated toward zero.
 inline int32_t truncate(double x) { return static_cast<int32_t>(x); }
-// The design's int16(...): the low 16 bits, as two's complement (GCC and Clang
+// A value narrowed to 16 bits keeps its low 16 bits, as two's complement (GCC and Clang
 // define the narrowing conversion as modulo 2^16).
 inline int16_t low16(int32_t x) { return static_cast<int16_t>(x); }
 // The pan law can scale a loud frame past 16 bits (by up to 1.4); the panned
@@ -56,14 +57,14 @@ inline int16_t panned16(double x) {
 // every frame of it.
 struct PanScales {
   bool unchanged;  // -0.05 < pan < 0.05 (or NaN): the frame is used as it is
-  double left;     // 0.6 + 0.4 (1 + pan), pan clamped to [-1, 1]
-  double right;    // 0.6 + 0.4 (1 - pan)
+  double left;     // 0.6 + 0.4 (1 - pan), pan clamped to [-1, 1]
+  double right;    // 0.6 + 0.4 (1 + pan): a source on the right is louder on the right
 };
 
 PanScales panScales(float pan) {
   if (!(pan <= -panDeadZone || pan >= panDeadZone)) return PanScales{true, 1.0, 1.0};
   const double p = std::min(1.0, std::max(-1.0, static_cast<double>(pan)));
-  return PanScales{false, panBase + panSpread * (1.0 + p), panBase + panSpread * (1.0 - p)};
+  return PanScales{false, panBase + panSpread * (1.0 - p), panBase + panSpread * (1.0 + p)};
 }
 
 double cappedVolume(float volume) {
@@ -73,7 +74,7 @@ double cappedVolume(float volume) {
   return v;
 }
 
-// Step 1 of mixAudio: take granted voices and the counts, give back finished
+// The hand-over at the start of each callback: take granted voices and the counts, give back finished
 // voices. Only when voiceLock is free at once.
 void handOver() {
   if (!voiceLock.try_lock()) return;
@@ -93,7 +94,7 @@ void handOver() {
   voiceLock.unlock();
 }
 
-// Step 2: how far the loader has got, when loaderLock is free at once.
+// How far the loader has got, when loaderLock is free at once.
 void takeLoadedCount() {
   if (loadedCount.load(std::memory_order_relaxed) >= sampleCount) return;
   if (!loaderLock.try_lock()) return;
@@ -145,7 +146,7 @@ inline void prefetchNext(const StereoFrame* next, int frames) {
     __builtin_prefetch(bytes + offset);
 }
 
-// Step 5 for frames output frames: each playing voice adds its next frames.
+// The voices for frames output frames: each playing voice adds its next frames.
 // The voices are summed one after another rather than frame by frame; with
 // exact 32-bit sums the order of the additions does not matter.
 void mixVoices(int32_t* sumL, int32_t* sumR, int frames) {
@@ -167,10 +168,9 @@ void mixVoices(int32_t* sumL, int32_t* sumR, int frames) {
 // by its gain: gain[k] while the gain moves, or the one steady gain.
 template <bool moving>
 void addLayerRun(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src,
-                 const float* __restrict gain, float steadyGain, int n) {
-  const double steady = steadyGain;
+                 const double* __restrict gain, double steady, int n) {
   forFrames(n, [&](int k) {
-    const double g = moving ? static_cast<double>(gain[k]) : steady;
+    const double g = moving ? gain[k] : steady;
     const int16_t a = low16(truncate(src[k].left * layerScale));
     const int16_t b = low16(truncate(src[k].right * layerScale));
     sumL[k] += truncate(g * a);
@@ -178,10 +178,11 @@ void addLayerRun(int32_t* __restrict sumL, int32_t* __restrict sumR, const Stere
   });
 }
 
-// Step 6: the first mixerGameCount layers. A layer's gain and target do not
-// depend on its samples, so they are stepped first, frame by frame and layer
-// by layer as the design orders them (which keeps the generator's draws in the
-// design's order), and each layer's frames are then added in one pass.
+// The music: the first mixerGameCount layers. A layer's gain and target do not
+// depend on its samples, so they are stepped first, frame by frame and, within
+// a frame, layer by layer (so the generator's draws come in that order
+// whatever the buffer length), and each layer's frames are then added in one
+// pass.
 void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
   const int layers = std::min(mixerGameCount, musicLayerCount);
   // The layer ids rise with i, so the first one not loaded ends the loop for
@@ -193,7 +194,7 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
 
   // An empty layer (its file failed to decode) is silent and stands still.
   bool mixed[musicLayerCount];
-  float gain[musicLayerCount];
+  double gain[musicLayerCount];
   float target[musicLayerCount];
   for (int i = 0; i < active; ++i) {
     mixed[i] = !SampleBank[musicLayerIds[i]].empty();
@@ -201,23 +202,24 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
     target[i] = layerTarget[i];
   }
   // A step that changes neither gain nor target and draws nothing has reached
-  // a fixed point: every later step of this callback is the same. (The
-  // design's float gain does settle: see TheGainSettlesBelowItsFirstTarget.)
+  // a fixed point: every later step of this callback is the same. (A layer
+  // faded out at the end of a run gets there once its gain is too small for
+  // the step to change it.)
   int steadyFrom[musicLayerCount];  // the frame from which the layer's gain stays put
   int stepping = 0;  // layers not yet steady
   for (int i = 0; i < active; ++i) {
     steadyFrom[i] = mixed[i] ? frames : 0;
     stepping += mixed[i] ? 1 : 0;
   }
-  float gainAt[musicLayerCount][chunkFrames];  // the gain frame k is mixed with, before steadyFrom
+  double gainAt[musicLayerCount][chunkFrames];  // the gain frame k is mixed with, before steadyFrom
   for (int k = 0; k < frames && stepping > 0; ++k) {
     for (int i = 0; i < active; ++i) {
       if (steadyFrom[i] < frames) continue;
-      const float before = gain[i];
+      const double before = gain[i];
       const float beforeTarget = target[i];
       gainAt[i][k] = before;
-      const float d = target[i] - gain[i];
-      gain[i] = static_cast<float>(gain[i] + d * gainStep);
+      const float d = static_cast<float>(target[i] - gain[i]);
+      gain[i] = gain[i] + d * gainStep;
       bool drew = false;
       if (i < musicLayerCount - 1 && ending) {
         target[i] = 0.0f;  // the end of a run fades layers 0..7; "music9" plays on
@@ -244,7 +246,7 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
       const bool isMoving = k < steadyFrom[i];
       const int run = std::min({frames - k, size - position, isMoving ? steadyFrom[i] - k : frames});
       if (isMoving) {
-        addLayerRun<true>(sumL + k, sumR + k, sample.data() + position, gainAt[i] + k, 0.0f, run);
+        addLayerRun<true>(sumL + k, sumR + k, sample.data() + position, gainAt[i] + k, 0.0, run);
       } else {
         addLayerRun<false>(sumL + k, sumR + k, sample.data() + position, nullptr, gain[i], run);
       }
@@ -255,7 +257,7 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
   }
 }
 
-// Step 7: the current piece, while musicLevel has released it.
+// The level sequence: the current piece, while musicLevel has released it.
 void mixSequence(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
   for (int k = 0; k < frames; ++k) {
     // musicLevel never exceeds 19; the second test keeps a larger one harmless.
@@ -276,7 +278,7 @@ void mixSequence(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
   }
 }
 
-// Step 8 for one channel: updates gain and returns the output sample for
+// The limiter for one channel: updates gain and returns the output sample for
 // the 32-bit sum s.
 inline int16_t limit(int32_t s, float& gain) {
   // The bound 16383 (half of full scale) leaves room above it: the gain
@@ -318,8 +320,6 @@ StereoFrame panFrame(StereoFrame frame, float pan) {
   frame.right = panned16(frame.right * scales.right);
   return frame;
 }
-
-int16_t limitSample(int32_t s, float& gain) { return limit(s, gain); }
 
 void playSample(int sampleId, float volume, float pan) {
   if (sampleId < 0 || sampleId >= loadedCount.load(std::memory_order_acquire)) return;

@@ -32,11 +32,7 @@ int32_t nextLayerRandom();
 constexpr int32_t limiterCeiling = 16383;
 
 // A panned copy of frame: unchanged for -0.05 < pan < 0.05 (and for a NaN
-// pan); otherwise pan clamped to [-1, 1], left scaled by 0.6 + 0.4 (1 + pan),
-// right by 0.6 + 0.4 (1 - pan), each truncated toward zero; a value scaled
+// pan); otherwise pan clamped to [-1, 1], right scaled by 0.6 + 0.4 (1 + pan),
+// left by 0.6 + 0.4 (1 - pan), each truncated toward zero; a value scaled
 // beyond the 16-bit range stops at full scale.
 StereoFrame panFrame(StereoFrame frame, float pan);
-
-// One limiter step for one channel: updates gain and returns the output
-// sample for the 32-bit sum s.
-int16_t limitSample(int32_t s, float& gain);

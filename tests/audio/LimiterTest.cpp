@@ -55,9 +55,9 @@ TEST_F(Limiter, TheGainRecoversOnePercentOfTheDistancePerFrame) {
   EXPECT_LE(limiterGain[0], 1.0f);
 }
 
-// The arithmetic of the design, case by case: a sample played on `voices`
-// voices at once, so the left sums are voices x its frames; the left gain and
-// output after its last frame.
+// The limiter's arithmetic, case by case: a sample played on `voices` voices
+// at once, so the left sums are voices x its frames; the left gain and output
+// after its last frame.
 TEST_F(Limiter, GainArithmetic) {
   struct Case {
     const char* what;
@@ -113,45 +113,50 @@ TEST_F(Limiter, ASumAtTheBoundDrawsTheGainTowardThreeQuarters) {
   EXPECT_EQ(limiterGain[1], 1.0f);
 }
 
-// The design sums in 16 bits, which wrap; here the sums are 32-bit, so the
-// limiter scales the true sum. Where the true sum fits in 16 bits the design's
-// wrapped sum is the same number (even when a partial sum wrapped), and so is
-// the output; beyond, the design's output has the wrong sign.
+// The sums are 32-bit, so the limiter scales the true sum. Sums kept in 16
+// bits would wrap; where the true sum fits in 16 bits the wrapped sum is the
+// same number (even when a partial sum wrapped), and so is the output;
+// beyond, the wrapped sum gives an output of the wrong sign. What a wrapped
+// sum gives is measured with the same mixer: one voice playing that sum.
 TEST_F(Limiter, SumsAre32BitOnBothSidesOfThe16BitLine) {
   struct Case {
     const char* what;
     std::initializer_list<StereoFrame> voices;
-    int16_t out;      // here
-    int16_t partOut;  // what the design's wrapped sum would give
+    int16_t out;
     float gain;
+    bool fits;  // the true sum fits in 16 bits
   };
   const Case cases[] = {
       // 16383 / 20000 as float 0.81914997; 20000 x it = 16382.9994.
-      {"one voice of 20000", {{20000, 0}}, 16382, 16382, 0.8191499710083008f},
-      // Partial sum 40000 wraps to -25536 in the design, and back to 20000.
-      {"20000 + 20000 - 20000 fits", {{20000, 0}, {20000, 0}, {-20000, 0}}, 16382, 16382, 0.8191499710083008f},
+      {"one voice of 20000", {{20000, 0}}, 16382, 0.8191499710083008f, true},
+      // A partial sum of 40000 would wrap to -25536, and back to 20000.
+      {"20000 + 20000 - 20000 fits", {{20000, 0}, {20000, 0}, {-20000, 0}}, 16382, 0.8191499710083008f, true},
       // 16383 / 32000 = 0.51196875 -> 0.51196873; 32000 x it = 16382.9994.
-      {"16000 + 16000 = 32000 fits", {{16000, 0}, {16000, 0}}, 16382, 16382, 0.511968731880188f},
+      {"16000 + 16000 = 32000 fits", {{16000, 0}, {16000, 0}}, 16382, 0.511968731880188f, true},
       // 16383 / 32767 = 0.4999847407 -> float 32767 / 65536 = 0.4999847412;
       // 32767 x it = 16383.00002 -> 16383.
-      {"16384 + 16383 = 32767 fits", {{16384, 0}, {16383, 0}}, 16383, 16383, 0.4999847412109375f},
-      // 32768 does not fit: the design sees -32768, gain 16383 / 32768 (exact),
-      // output -16383; here +16383.
-      {"16384 + 16384 = 32768 wraps in the design", {{16384, 0}, {16384, 0}}, 16383, -16383, 0.499969482421875f},
-      // 40000: the design sees -25536 and gives -16382; here 16383 / 40000 =
-      // 0.409575 -> 0.40957499, 40000 x it = 16382.9994 -> 16382.
-      {"20000 + 20000 = 40000 wraps in the design", {{20000, 0}, {20000, 0}}, 16382, -16382, 0.4095749855041504f},
-      {"-20000 - 20000 = -40000 wraps in the design", {{-20000, 0}, {-20000, 0}}, -16382, 16382, 0.4095749855041504f},
+      {"16384 + 16383 = 32767 fits", {{16384, 0}, {16383, 0}}, 16383, 0.4999847412109375f, true},
+      // 32768 would wrap to -32768; here gain 16383 / 32768 (exact), +16383.
+      {"16384 + 16384 = 32768", {{16384, 0}, {16384, 0}}, 16383, 0.499969482421875f, false},
+      // 40000 would wrap to -25536; here 16383 / 40000 = 0.409575 ->
+      // 0.40957499, 40000 x it = 16382.9994 -> 16382.
+      {"20000 + 20000 = 40000", {{20000, 0}, {20000, 0}}, 16382, 0.4095749855041504f, false},
+      {"-20000 - 20000 = -40000", {{-20000, 0}, {-20000, 0}}, -16382, 0.4095749855041504f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     resetAudioState();
     playConstants(c.voices, 4);
-    const std::vector<StereoFrame> out = mixFrames(1);
-    EXPECT_EQ(out[0].left, c.out);
+    const int16_t out = mixFrames(1)[0].left;
+    EXPECT_EQ(out, c.out);
     EXPECT_EQ(limiterGain[0], c.gain);
-    if (c.out == c.partOut) continue;
-    EXPECT_EQ(c.out, -c.partOut);  // the design's output has the wrong sign
+
+    int32_t sum = 0;
+    for (const StereoFrame& f : c.voices) sum += f.left;
+    resetAudioState();
+    playConstants({{static_cast<int16_t>(sum), 0}}, 4);  // the sum wrapped to 16 bits
+    const int16_t wrappedOut = mixFrames(1)[0].left;
+    EXPECT_EQ(wrappedOut, c.fits ? out : -out);
   }
 }
 

@@ -2,6 +2,7 @@
 //
 // Worked constants: 0.3f = 0.300000011920929, 0.34f = 0.340000003576279,
 // 0.00005f = 13743895 / 2^38 = 4.99999987369e-05.
+#include <cmath>
 #include <cstdlib>
 
 #include "tests/audio/AudioTestSupport.h"
@@ -111,16 +112,16 @@ TEST_F(Layers, TheGainFadesInTowardARandomTarget) {
   EXPECT_EQ(layerTarget[1], 0.8828125f);
 
   mixFrames(1);
-  // Frame 1: d = 0.96875; gain = float(0.96875 x 13743895 / 2^38)
-  // = float(426060745 / 2^43) = 13314398 / 2^38 = 4.8437497753e-05.
-  EXPECT_EQ(layerGain[0], 4.843749775318429e-05f);
+  // Frame 1: d = 0.96875; gain = 0.96875 x 13743895 / 2^38 = 426060745 / 2^43,
+  // kept exactly in double (as a float it would round to 13314398 / 2^38).
+  EXPECT_EQ(layerGain[0], 426060745 * 0x1p-43);
   mixFrames(1);
-  // Frame 2: d = float(0.96875 - 4.84375e-05); gain + d x 0.00005f, as float.
-  EXPECT_EQ(layerGain[0], 9.687257261248305e-05f);
+  // Frame 2: d = float(0.96875 - 4.84375e-05) = 0.96870160102844238;
+  // gain + d x 0.00005f in double.
+  EXPECT_EQ(layerGain[0], 0x1.9650228d8bf50p-14);
   mixFrames(21);
-  // Frame 23: the sum is made in double and rounded once; float arithmetic
-  // throughout would give 0.0011134499218 here.
-  EXPECT_EQ(layerGain[0], 0.0011134498054161668f);
+  // Frame 23, the same steps on: 0.0011134499596410143.
+  EXPECT_EQ(layerGain[0], 0x1.23e25ca649bddp-10);
 
   // Over four seconds the gain rises steadily: 0.96875 (1 - (1 - 0.00005)^n),
   // at n = 88200 about 0.957, never past the target.
@@ -140,18 +141,49 @@ TEST_F(Layers, TheGainFadesInTowardARandomTarget) {
   EXPECT_NEAR(out[0].right, -(287 + 261), 3);
 }
 
-// The design's arithmetic, kept as it is: the gain is stored as a float, and once
-// d x 0.00005 is below half a float step of the gain (2^-25 for gains in
-// [0.5, 1)), that is once d <= 10000 x 2^-24 = 5.96e-4, the gain no longer
-// moves. d never falls below 0.00005, so no second target is drawn: the
-// wander ends after about ten seconds, 10000 float steps below the first
-// target.
-TEST_F(Layers, TheGainSettlesBelowItsFirstTarget) {
+// Each frame the distance d to the target shrinks by the factor 1 - s
+// (s = 0.00005f), so from a distance d0 the gain is within 0.00005f of its
+// target after about ln(d0 / 0.00005) / -ln(1 - s) frames, and then draws the
+// next target. (A gain stored as a float stops moving once d x s is below
+// half its float step, at d about 6e-4, and never draws again.)
+TEST_F(Layers, TheGainWandersFromTargetToTarget) {
+  const double s = 0.00005f;
   setLayerSamples(5000);
   handOverCounts(1, 0);
-  for (int buffer = 0; buffer < 120; ++buffer) mixFrames(2048);  // 11 s
-  EXPECT_EQ(layerTarget[0], 0.96875f);
-  EXPECT_EQ(layerGain[0], 0.96875f - 10000 * 0x1p-24f);  // 0.96815395355
+  mixFrames(1);  // frame 0 draws the first target: 28 -> 0.96875
+  ASSERT_EQ(layerTarget[0], 0.96875f);
+  // The generator's next values are 17 and 3 (DrawsFromTheTopFiveBitsOfA32BitLcg).
+  for (int r : {17, 3}) {
+    SCOPED_TRACE(r);
+    const double d0 = std::fabs(layerTarget[0] - layerGain[0]);
+    // The frame k frames from now steps with d0 (1 - s)^(k - 1): the first k
+    // with that below 0.00005 is floor(frames) + 2.
+    const int frames = static_cast<int>(std::log(d0 / s) / -std::log1p(-s)) + 2;
+    const uint32_t before = layerRandomState;
+    const float oldTarget = layerTarget[0];
+    mixFrames(frames - 2);  // one frame short of the earliest the rounding allows
+    EXPECT_EQ(layerRandomState, before);
+    EXPECT_EQ(layerTarget[0], oldTarget);
+    mixFrames(3);  // one frame past the latest
+    EXPECT_NE(layerRandomState, before);
+    EXPECT_EQ(layerTarget[0], 0.75f + static_cast<float>(r) / 128.0f);
+  }
+}
+
+// The layers draw their targets in the order they need them, and in one
+// frame layer by layer: at frame 0 layer 0 takes 28 and layer 1 17; layer 1,
+// nearer its target, needs the next value first (3), then layer 0 (19); the
+// way the frames are cut into buffers changes nothing.
+TEST_F(Layers, TheLayersDrawFromTheGeneratorInTurn) {
+  for (int buffer : {2048, 777, 200000}) {
+    SCOPED_TRACE(buffer);
+    resetAudioState();
+    setLayerSamples(5000);
+    handOverCounts(2, 0);
+    for (int mixed = 0; mixed < 200000; mixed += buffer) mixFrames(buffer);
+    EXPECT_EQ(layerTarget[1], 0.75f + 3 / 128.0f);
+    EXPECT_EQ(layerTarget[0], 0.75f + 19 / 128.0f);
+  }
 }
 
 TEST_F(Layers, TheEndOfARunFadesEightLayersAndMusic9PlaysOn) {
@@ -164,15 +196,15 @@ TEST_F(Layers, TheEndOfARunFadesEightLayersAndMusic9PlaysOn) {
   mixFrames(1);
   for (int i = 0; i < musicLayerCount; ++i) {
     SCOPED_TRACE(i);
-    // d = 0.9f - 0.5f = 0.39999998; gain = float(0.5 + d x 0.00005f) = 0.50002003.
-    EXPECT_EQ(layerGain[i], 0.5000200271606445f);
+    // d = 0.9f - 0.5f = 0.39999998; gain = 0.5 + d x 0.00005f = 0.5000199999983.
+    EXPECT_EQ(layerGain[i], 0x1.00029f16ad60fp-1);
     EXPECT_EQ(layerTarget[i], i < 8 ? 0.0f : 0.9f);
     EXPECT_EQ(layerPosition[i], 1);
   }
   mixFrames(1);
-  // Now d = -0.50002003 for layers 0..7: gain x (1 - 0.00005) as float.
-  EXPECT_LT(layerGain[0], 0.5000200271606445f);
-  EXPECT_GT(layerGain[8], 0.5000200271606445f);
+  // Now d = -0.50002 for layers 0..7: the gain falls; "music9" still rises.
+  EXPECT_LT(layerGain[0], 0x1.00029f16ad60fp-1);
+  EXPECT_GT(layerGain[8], 0x1.00029f16ad60fp-1);
   for (int buffer = 0; buffer < 40; ++buffer) mixFrames(2048);
   for (int i = 0; i < 8; ++i) EXPECT_LT(layerGain[i], 0.1f) << i;  // 0.5 x e^-4.1 = 0.008
   EXPECT_GT(layerGain[8], 0.85f);

@@ -2,10 +2,10 @@
 //
 // mixAudio sums voice by voice over runs of frames, steps the layer gains
 // ahead of their samples, skips a settled gain's steps and a resting
-// limiter's arithmetic. referenceMix below does none of that: it is steps 1
-// to 9 as the design words them (with the sums 32-bit and the panned
-// frame stopping at full scale, the two mended faults),
-// on the same shared state. A long scripted session through both must give
+// limiter's arithmetic. referenceMix below does none of that: it mixes one
+// frame at a time, every source in turn, in the plainest words (32-bit sums,
+// a panned frame stopping at full scale, the layer gains in double), on the
+// same shared state. A long scripted session through both must give
 // the same bytes and leave the same state.
 #include <cmath>
 #include <cstring>
@@ -22,15 +22,15 @@ StereoFrame referencePan(StereoFrame frame, float pan) {
   if (-0.05f < pan && pan < 0.05f) return frame;
   if (std::isnan(pan)) return frame;
   const double p = pan > 1.0f ? 1.0 : (pan < -1.0f ? -1.0 : pan);
-  frame.right = clamp16(trunc32(frame.right * (double(0.6f) + double(0.4f) * (1 - p))));
-  frame.left = clamp16(trunc32(frame.left * (double(0.6f) + double(0.4f) * (1 + p))));
+  frame.right = clamp16(trunc32(frame.right * (double(0.6f) + double(0.4f) * (1 + p))));
+  frame.left = clamp16(trunc32(frame.left * (double(0.6f) + double(0.4f) * (1 - p))));
   return frame;
 }
 
 int32_t size(int id) { return static_cast<int32_t>(SampleBank[id].size()); }
 
 void referenceMix(uint8_t* stream, int length) {
-  // 1. Hand-over (the lock is free: one thread).
+  // Hand-over (the lock is free: one thread).
   if (handOffSeen) {
     for (int v = 0; v < voiceCount; ++v) {
       if (granted[v]) playing[v] = true;
@@ -43,14 +43,13 @@ void referenceMix(uint8_t* stream, int length) {
     mixerGameCount = sharedGameCount;
     mixerMusicLevel = sharedMusicLevel;
   }
-  // 2. Loaded count.
+  // Loaded count.
   if (loadedCount < sampleCount) loadedCount = loaderCount;
-  // 3.
   const int frames = length / 4;
   if (frames < 1) return;
   for (int k = 0; k < frames; ++k) {
-    int32_t L = 0, R = 0;  // 4. (32-bit)
-    // 5. Voices.
+    int32_t L = 0, R = 0;  // 32-bit sums
+    // Voices.
     for (int v = 0; v < voiceCount; ++v) {
       Voice& voice = voices[v];
       if (!playing[v] || voice.position >= size(voice.sampleId)) continue;
@@ -59,11 +58,11 @@ void referenceMix(uint8_t* stream, int length) {
       R += trunc32(f.right * double(voice.volume));
       voice.position += 1;
     }
-    // 6. Music layers.
+    // Music layers.
     for (int i = 0; i < mixerGameCount && i < musicLayerCount; ++i) {
       const int id = musicLayerIds[i];
       if (id >= loadedCount) break;
-      if (size(id) == 0) continue;  // the implementer's choice: an empty layer is silent and still
+      if (size(id) == 0) continue;  // an empty layer (its file failed to decode) is silent and still
       if (layerPosition[i] >= size(id)) layerPosition[i] = 0;
       const StereoFrame f = SampleBank[id][static_cast<size_t>(layerPosition[i])];
       layerPosition[i] += 1;
@@ -71,8 +70,8 @@ void referenceMix(uint8_t* stream, int length) {
       const int16_t b = int16(trunc32(f.right * double(0.3f)));
       L += trunc32(layerGain[i] * double(a));
       R += trunc32(layerGain[i] * double(b));
-      const float d = layerTarget[i] - layerGain[i];
-      layerGain[i] = static_cast<float>(layerGain[i] + d * double(0.00005f));
+      const float d = static_cast<float>(layerTarget[i] - layerGain[i]);
+      layerGain[i] = layerGain[i] + d * double(0.00005f);  // the gain is kept in double
       if (i < 8 && mixerGameCount > 9) {
         layerTarget[i] = 0.0f;
       } else if (std::fabs(d) < 0.00005f) {
@@ -80,7 +79,7 @@ void referenceMix(uint8_t* stream, int length) {
         layerTarget[i] = 0.75f + static_cast<float>(layerRandomState >> 27) / 128.0f;
       }
     }
-    // 7. Level sequence.
+    // Level sequence.
     if (sequenceIndex < mixerMusicLevel && sequenceIndex < levelSequenceLength &&
         levelSequenceIds[sequenceIndex] < loadedCount) {
       const int id = levelSequenceIds[sequenceIndex];
@@ -94,7 +93,7 @@ void referenceMix(uint8_t* stream, int length) {
         R += trunc32(f.right * double(0.34f));
       }
     }
-    // 8. Limiter; 9. output.
+    // Limiter and output.
     const int32_t sums[2] = {L, R};
     for (int c = 0; c < 2; ++c) {
       const double m = std::fabs(static_cast<double>(sums[c]));
@@ -118,7 +117,8 @@ void referenceMix(uint8_t* stream, int length) {
 struct Snapshot {
   Voice voices[voiceCount];
   bool flags[4][voiceCount];
-  float gains[musicLayerCount], targets[musicLayerCount];
+  double gains[musicLayerCount];
+  float targets[musicLayerCount];
   int32_t positions[musicLayerCount];
   int32_t sequenceIndex, sequencePosition, mixerGameCount, mixerMusicLevel;
   float limiter[2];
@@ -231,7 +231,7 @@ std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states) {
 
 class Reference : public AudioTest {};
 
-TEST_F(Reference, TheMixerMatchesAFrameByFrameReadingOfTheDesign) {
+TEST_F(Reference, TheMixerMatchesAFrameByFrameReferenceMixer) {
   std::vector<Snapshot> mixerStates, referenceStates;
   const std::vector<uint8_t> mixed = runSession(false, mixerStates);
   const std::vector<uint8_t> expected = runSession(true, referenceStates);
