@@ -10,9 +10,7 @@
 #include <list>
 
 #include "core/Rect.h"
-
-// 16 colours, red, green, blue. Index 0 is black, which adds nothing on screen.
-extern const uint8_t Palette[16][3];
+#include "gfx/Palette.h"
 
 class Game {
  public:

@@ -4,29 +4,26 @@
 #include <algorithm>
 
 #include "core/Game.h"
+#include "gfx/Orientation.h"
 #include "gfx/Tileset.h"
 
 namespace {
 
-// Where each orientation reads its source: the element for destination offset
-// (i, j) is byte start + i * stepI + j * stepJ of the image, which is the
-// orientation table's (u, v) written out as u * S + v.
+// Where an orientation reads its source: the element for destination offset
+// (i, j) is byte start + i * stepI + j * stepJ of the image. The element's
+// index u * S + v is linear in i and j, so three points of the orientation
+// table give the whole walk.
 struct SourceWalk {
   int start, stepI, stepJ;
 };
 
 SourceWalk sourceWalk(int orientation, int S) {
-  const int last = S - 1;
-  switch (orientation) {
-    case 0: return {0, S, 1};                   // u = i,         v = j
-    case 1: return {last, -1, S};               // u = j,         v = S-1-i
-    case 2: return {last * S + last, -S, -1};   // u = S-1-i,     v = S-1-j
-    case 3: return {last * S, 1, -S};           // u = S-1-j,     v = i
-    case 4: return {last, S, -1};               // u = i,         v = S-1-j
-    case 5: return {0, 1, S};                   // u = j,         v = i
-    case 6: return {last * S, -S, 1};           // u = S-1-i,     v = j
-    default: return {last * S + last, -1, -S};  // u = S-1-j,     v = S-1-i
-  }
+  auto index = [&](int i, int j) {
+    const ImageElement e = sourceElement(orientation, S, i, j);
+    return e.u * S + e.v;
+  };
+  const int start = index(0, 0);
+  return {start, index(1, 0) - start, index(0, 1) - start};
 }
 
 }  // namespace

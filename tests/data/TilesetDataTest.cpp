@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Palette.h"
 #include "gfx/Tileset.h"
 
 namespace {
@@ -46,6 +47,8 @@ bool sameImage(const Tile& a, int ra, int ca, const Tile& b, int rb, int cb) {
 uint8_t shownAt(const Tile& t, int r, int c, int i, int j) {
   return t.image(r, c)[i * t.size + (t.size - 1 - j)];
 }
+
+constexpr uint8_t opaqueBlack = 16;
 
 class TilesetData : public ::testing::Test {
  protected:
@@ -199,18 +202,154 @@ TEST_F(TilesetData, EachFaceLookCoversWhateverAnotherLookDrewFirst) {
   }
 }
 
-TEST_F(TilesetData, PlatformFigureStandsInsideItsCollisionBox) {
+TEST_F(TilesetData, PlatformFigureIsDrawnInPairsAroundItsCollisionBox) {
   // Drawn centred 12 above the feet, the tile's offset (i, j) is (x - posX + 12,
-  // y - posY); the box runs from posX - 4 to posX + 1 and from the feet 17 up.
+  // y - posY); the box runs from posX - 4 to posX + 1 (columns 8..13) and from
+  // the feet 17 up. The figure may overhang the box by three columns a side.
   const Tile& figure = tile(26);
   bool touchesGround = false;
+  int left = figure.size, right = -1;
   for (int i = 0; i < figure.size; ++i)
     for (int j = 0; j < figure.size; ++j) {
-      if (shownAt(figure, 0, 0, i, j) == 0) continue;
-      EXPECT_TRUE(i >= 8 && i <= 13 && j <= 17) << "ink outside the box at (" << i << ", " << j << ")";
+      const uint8_t v = shownAt(figure, 0, 0, i, j);
+      if (v == 0) continue;
+      EXPECT_TRUE(i >= 5 && i <= 16 && j <= 17) << "ink outside the box at (" << i << ", " << j << ")";
       touchesGround |= j == 0;
+      left = std::min(left, i);
+      right = std::max(right, i);
+      // Its colours come in 2 x 2 blocks on even offsets, the grain of its level.
+      if (v != opaqueBlack) {
+        EXPECT_EQ(v, shownAt(figure, 0, 0, i & ~1, j & ~1)) << "a lone pixel at (" << i << ", " << j << ")";
+      }
     }
   EXPECT_TRUE(touchesGround) << "the feet float above the ground";
+  EXPECT_GE(right - left + 1, 10) << "too narrow to read with nine games";
+}
+
+TEST_F(TilesetData, HeroesOnBusyFloorsAreRingedInOpaqueBlack) {
+  // Every coloured pixel of the figure meets only ink, so no floor, wall rim or
+  // star shows against it; only under the feet the tile's edge meets the ground.
+  for (int t : {2, 7, 26}) {
+    const Tile& figure = tile(t);
+    const int S = figure.size;
+    int rim = 0;
+    for (int i = 0; i < S; ++i)
+      for (int j = 0; j < S; ++j) {
+        const uint8_t v = shownAt(figure, 0, 0, i, j);
+        rim += v == opaqueBlack;
+        if (v == 0 || v == opaqueBlack) continue;
+        const int around[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+        for (const auto& n : around) {
+          if (n[1] < 0) continue;  // below the feet
+          const bool inked = n[0] >= 0 && n[0] < S && n[1] < S && shownAt(figure, 0, 0, n[0], n[1]) != 0;
+          EXPECT_TRUE(inked) << "tile " << t << ": colour at (" << i << ", " << j
+                             << ") meets the floor at (" << n[0] << ", " << n[1] << ")";
+        }
+      }
+    EXPECT_GT(rim, 0) << "tile " << t;
+  }
+}
+
+TEST_F(TilesetData, WallsAreFlatFillsNotCheckerboards) {
+  // A checkerboard at the tile's grain (pixel pairs in BigGrid, pixels in
+  // Platform) vibrates as the view moves; a 2 x 2 window of grain cells whose
+  // diagonals match and differ from each other is one.
+  struct Wall {
+    int tile, row, grain;
+  };
+  for (const Wall& w : {Wall{0, 0, 2}, Wall{27, 1, 1}}) {
+    const Tile& t = tile(w.tile);
+    int checkers = 0;
+    for (int i = 0; i + 2 * w.grain <= t.size; i += w.grain)
+      for (int j = 0; j + 2 * w.grain <= t.size; j += w.grain) {
+        const uint8_t a = shownAt(t, w.row, 0, i, j), b = shownAt(t, w.row, 0, i + w.grain, j);
+        const uint8_t c = shownAt(t, w.row, 0, i, j + w.grain);
+        const uint8_t d = shownAt(t, w.row, 0, i + w.grain, j + w.grain);
+        checkers += a == d && b == c && a != b;
+      }
+    EXPECT_EQ(checkers, 0) << "tile " << w.tile << " frame row " << w.row;
+  }
+}
+
+TEST_F(TilesetData, EndPictureFlickersInAtMostTwoFramesOfEight) {
+  // BigGrid draws a random column on every draw. A column is a glitch when more
+  // than 1 % of the seen picture (rows 32..223 of 256) differs from the clean
+  // column 0; with more than two the picture strobes.
+  const Tile& end = tile(28);
+  const int seen = end.size * 192;
+  int glitches = 0;
+  for (int c = 1; c < end.frameColumns; ++c) {
+    int differing = 0;
+    for (int i = 0; i < end.size; ++i)
+      for (int j = 32; j < 224; ++j) differing += shownAt(end, 0, c, i, j) != shownAt(end, 0, 0, i, j);
+    glitches += differing * 100 > seen;
+  }
+  EXPECT_LE(glitches, 2);
+}
+
+// Rec. 709 luma of a value, with opaque black as black.
+double luma(uint8_t v) {
+  const uint8_t* c = Palette[v < 16 ? v : 0];
+  return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+}
+
+uint8_t mostCommon(const Tile& t, int r, int c) {
+  int counts[17] = {};
+  const uint8_t* img = t.image(r, c);
+  for (int k = 0; k < t.size * t.size; ++k) ++counts[std::min<int>(img[k], 16)];
+  return static_cast<uint8_t>(std::max_element(counts, counts + 17) - counts);
+}
+
+TEST_F(TilesetData, MazeWallStandsOnABrightFloorLineWithNoBlack) {
+  // The maze's floor and sky are black: black mortar would make the wall float.
+  // Its bottom row is the floor line, brighter than anything else on the face,
+  // and the face keeps most of itself dark so it does not glare.
+  const Tile& wall = tile(15);
+  const int S = wall.size;
+  for (int face = 0; face < 2; ++face) {
+    SCOPED_TRACE("face " + std::to_string(face));
+    const uint8_t line = shownAt(wall, face, 0, 0, 0);
+    const double stone = luma(mostCommon(wall, face, 0));
+    int bright = 0;
+    for (int i = 0; i < S; ++i)
+      for (int j = 0; j < S; ++j) {
+        const uint8_t v = shownAt(wall, face, 0, i, j);
+        EXPECT_TRUE(v != 0 && v != opaqueBlack) << "black at (" << i << ", " << j << ")";
+        if (j == 0) {
+          EXPECT_EQ(v, line) << "the floor line breaks at " << i;
+        } else {
+          EXPECT_LT(luma(v), luma(line)) << "as bright as the floor line at (" << i << ", " << j << ")";
+        }
+        bright += luma(v) > stone;
+      }
+    EXPECT_LE(bright * 100, 15 * S * S) << "bright pixels cover " << bright << " of " << S * S;
+  }
+}
+
+TEST_F(TilesetData, PadsReadAsPadsNotAsWallsOrFigures) {
+  // SmallGrid2's button, up: a hollow ring, lighter than its room's walls and
+  // in none of their main colour, so it reads as something to step on.
+  const Tile& button = tile(10);
+  const uint8_t wallColour = mostCommon(tile(8), 0, 0);
+  for (int i = 0; i < button.size; ++i)
+    for (int j = 0; j < button.size; ++j) {
+      const uint8_t v = shownAt(button, 0, 0, i, j);
+      const bool middle = i >= 2 && i <= 5 && j >= 2 && j <= 5;
+      if (middle) {
+        EXPECT_EQ(v, 0) << "the ring is filled at (" << i << ", " << j << ")";
+      } else if (v != 0 && v != opaqueBlack) {
+        EXPECT_TRUE(v != wallColour && luma(v) > luma(wallColour))
+            << "wall-like ring at (" << i << ", " << j << ")";
+      }
+    }
+  // BigGrid's start pad shares no colour with the figure that stands on it.
+  bool heroColour[17] = {};
+  const Tile& hero = tile(2);
+  for (uint8_t v : hero.data) heroColour[std::min<int>(v, 16)] = true;
+  for (uint8_t v : tile(20).data)
+    if (v != 0 && v != opaqueBlack) {
+      EXPECT_FALSE(heroColour[v]) << "the pad wears the figure's colour " << int(v);
+    }
 }
 
 TEST_F(TilesetData, WallEdgeRimsLieOnTheSidesTheirMaskNames) {

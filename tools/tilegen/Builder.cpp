@@ -1,5 +1,5 @@
 // Builder.cpp -- the steps of the art sources: image, scroll, shade, overlay,
-// derive, text and generate (described in assets/tiles/README.md).
+// derive, text, outline and generate (described in assets/tiles/README.md).
 #include "tools/tilegen/Builder.h"
 
 #include <cstdio>
@@ -25,6 +25,7 @@ class TileSteps {
     if (step.verb == "overlay") return overlay(w, why);
     if (step.verb == "derive") return derive(w, why);
     if (step.verb == "text") return text(w, step.text, why);
+    if (step.verb == "outline") return outline(w, why);
     if (step.verb == "generate") return generate(w, why);
     why = "unknown step";
     return false;
@@ -209,6 +210,28 @@ class TileSteps {
     style.outline = static_cast<uint8_t>(outline);
     style.shadow = static_cast<uint8_t>(shadow);
     return drawText(canvas(nums[0], nums[1]), sources_.pieces, nums[2], nums[3], style, words, why);
+  }
+
+  // outline ROW COLUMN COLOUR [WIDTH]: the frame ringed in COLOUR, WIDTH pixels deep (1).
+  bool outline(const std::vector<std::string>& w, std::string& why) {
+    int rc[2], width = 1;
+    if (w.size() < 3 || w.size() > 4 || !ints(w, 0, 2, rc, why) ||
+        (w.size() == 4 && !ints(w, 3, 1, &width, why))) {
+      if (why.empty()) why = "outline ROW COLUMN COLOUR [WIDTH]";
+      return false;
+    }
+    if (!inRange(rc[0], rc[1], why)) return false;
+    const int colour = valueOfLegendChar(w[2].size() == 1 ? w[2][0] : '?');
+    if (colour <= 0 || width < 1) {
+      why = "the outline is one legend character other than '.', at least 1 pixel wide";
+      return false;
+    }
+    if (!has(rc[0], rc[1])) {
+      why = "outline needs the frame made first";
+      return false;
+    }
+    put(rc[0], rc[1], outlined(tile_.frame(rc[0], rc[1]), static_cast<uint8_t>(colour), width));
+    return true;
   }
 
   bool generate(const std::vector<std::string>& w, std::string& why) {

@@ -1,4 +1,5 @@
-// ContactSheet.cpp -- lays the frames out in strips, one tile after another, and writes a PNG.
+// ContactSheet.cpp -- lays the frames out in strips, one tile after another, and writes a PNG
+// in the game's own palette (transparent shows as a grey checkerboard).
 #include "tools/tilegen/ContactSheet.h"
 
 #include <stb_image_write.h>
@@ -6,18 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gfx/Palette.h"
 #include "tools/tilegen/Effects.h"
 #include "tools/tilegen/Encoding.h"
 
 namespace {
-
-// The game's 16 colours; entry 0 is never shown here (transparent is a checkerboard).
-const uint8_t gamePalette[16][3] = {
-    {0, 0, 0},       {42, 16, 16},   {170, 140, 140}, {255, 32, 0},
-    {16, 255, 16},   {16, 8, 255},   {255, 255, 255}, {116, 45, 1},
-    {219, 90, 42},   {255, 181, 111}, {30, 96, 80},   {32, 223, 180},
-    {92, 255, 240},  {72, 64, 96},   {173, 56, 200},  {255, 48, 236},
-};
 
 constexpr int sheetWidth = 1400;
 constexpr int margin = 48;   // room for the tile label
@@ -58,7 +52,7 @@ class Canvas {
         } else if (v >= 16) {
           put(f.x + x, f.y + y, 0, 0, 0);
         } else {
-          put(f.x + x, f.y + y, gamePalette[v][0], gamePalette[v][1], gamePalette[v][2]);
+          put(f.x + x, f.y + y, Palette[v][0], Palette[v][1], Palette[v][2]);
         }
       }
   }

@@ -1,4 +1,5 @@
-// Effects.cpp -- computed pictures: recolouring, scrolling, lettering, edge masks, flicker.
+// Effects.cpp -- computed pictures: recolouring, scrolling, lettering, outlines, edge masks,
+// flicker.
 #include "tools/tilegen/Effects.h"
 
 #include <algorithm>
@@ -101,6 +102,19 @@ bool drawText(Picture& frame, const PieceMap& pieces, int cx, int top, const Tex
         frame.set(left + x, top + y, static_cast<uint8_t>(fill[band]));
       }
   return true;
+}
+
+Picture outlined(const Picture& p, uint8_t colour, int width) {
+  Picture out = p;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      if (p.at(x, y) != transparent) continue;
+      bool near = false;
+      for (int dy = -width; dy <= width && !near; ++dy)
+        for (int dx = -width; dx <= width && !near; ++dx) near = p.at(x + dx, y + dy) != transparent;
+      if (near) out.set(x, y, colour);
+    }
+  return out;
 }
 
 std::vector<Picture> wallEdgeMasks(const Picture& floor, const Picture& leftEdge) {

@@ -1,5 +1,5 @@
 // Effects.h -- the pictures the generator computes rather than copies: recolouring,
-// scrolling screens, lettering, the wall-edge masks and the flicker frames.
+// scrolling screens, lettering, outlines, the wall-edge masks and the flicker frames.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,11 @@ bool drawText(Picture& frame, const PieceMap& pieces, int cx, int top, const Tex
 
 // The width in font pixels of text set in the font, glyph gaps included.
 int textWidth(const PieceMap& pieces, const std::string& text);
+
+// p ringed in colour: every transparent pixel within width pixels (across or
+// diagonally) of an inked one takes the colour, so the figure keeps its
+// silhouette on any floor.
+Picture outlined(const Picture& p, uint8_t colour, int width);
 
 // The 15 edge overlays: picture m - 1 is floor with the left-edge piece turned onto
 // every side that mask m names (left 1, below 2, right 4, above 8).

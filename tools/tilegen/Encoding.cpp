@@ -1,19 +1,7 @@
 // Encoding.cpp -- the loader's placement rule and the blitter's orientations, both ways.
 #include "tools/tilegen/Encoding.h"
 
-void sourceElement(int orientation, int size, int i, int j, int& u, int& v) {
-  const int S = size;
-  switch (orientation) {
-    case 0: u = i; v = j; break;
-    case 1: u = j; v = S - 1 - i; break;
-    case 2: u = S - 1 - i; v = S - 1 - j; break;
-    case 3: u = S - 1 - j; v = i; break;
-    case 4: u = i; v = S - 1 - j; break;
-    case 5: u = j; v = i; break;
-    case 6: u = S - 1 - i; v = j; break;
-    default: u = S - 1 - j; v = S - 1 - i; break;
-  }
-}
+#include "gfx/Orientation.h"
 
 std::vector<int> fileValues(const Picture& upright, int orientation) {
   const int S = upright.width;
@@ -21,9 +9,8 @@ std::vector<int> fileValues(const Picture& upright, int orientation) {
   std::vector<int> element(static_cast<size_t>(S) * S, 0);
   for (int j = 0; j < S; ++j)
     for (int i = 0; i < S; ++i) {
-      int u, v;
-      sourceElement(orientation, S, i, j, u, v);
-      element[static_cast<size_t>(u) * S + v] = upright.at(i, S - 1 - j);
+      const ImageElement e = sourceElement(orientation, S, i, j);
+      element[static_cast<size_t>(e.u) * S + e.v] = upright.at(i, S - 1 - j);
     }
   std::vector<int> values;
   values.reserve(element.size());
@@ -43,9 +30,8 @@ Picture shownPicture(const std::vector<int>& values, int size, int orientation) 
   Picture out(S, S);
   for (int j = 0; j < S; ++j)
     for (int i = 0; i < S; ++i) {
-      int u, v;
-      sourceElement(orientation, S, i, j, u, v);
-      out.set(i, S - 1 - j, static_cast<uint8_t>(element[static_cast<size_t>(u) * S + v]));
+      const ImageElement e = sourceElement(orientation, S, i, j);
+      out.set(i, S - 1 - j, static_cast<uint8_t>(element[static_cast<size_t>(e.u) * S + e.v]));
     }
   return out;
 }

@@ -2,9 +2,10 @@
 //
 // The loader stores the k-th value of an image (row p = k / S, column q = k % S)
 // at element (S-1-q, S-1-p), and drawTile shows element (u, v) at screen offset
-// (i, j) by its orientation table. The generator works out, for the orientation
-// a tile is drawn with, which value must come k-th so the player sees the picture
-// upright; the contact sheet runs the same rules forward to show what the game shows.
+// (i, j) by its orientation table, gfx/Orientation.h, the one the blitter walks.
+// The generator works out, for the orientation a tile is drawn with, which value
+// must come k-th so the player sees the picture upright; the contact sheet runs
+// the same rules forward to show what the game shows.
 #pragma once
 
 #include <string>
@@ -12,9 +13,6 @@
 
 #include "tools/tilegen/Builder.h"
 #include "tools/tilegen/Picture.h"
-
-// The element (u, v) that drawTile reads for screen offset (i, j) (j upward).
-void sourceElement(int orientation, int size, int i, int j, int& u, int& v);
 
 // The S * S values of an upright picture in file order, for a tile drawn with orientation.
 std::vector<int> fileValues(const Picture& upright, int orientation);

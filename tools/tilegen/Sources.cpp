@@ -152,7 +152,7 @@ bool readSourceFile(const std::string& path, ArtSources& sources, std::string& e
     }
 
     if (verb == "scroll" || verb == "shade" || verb == "overlay" || verb == "derive" ||
-        verb == "generate") {
+        verb == "outline" || verb == "generate") {
       step.words = words;
       tile->steps.push_back(step);
       ++i;
