@@ -5,6 +5,7 @@
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
+#include "core/GameRandom.h"
 #include "core/Layout.h"
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
@@ -31,7 +32,7 @@ void setupDisplay() {
 }
 
 void init() {
-  std::srand(platformRandomSeed());
+  seedGameRandom(platformRandomSeed());
   // voiceLock and loaderLock are ready before anything runs (static mutexes).
   if (platformInitVideo() < 0) endProcess(exitVideoInit);
   platformRequestDoubleBuffer();
