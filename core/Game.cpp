@@ -52,8 +52,12 @@ void Game::endDissolve() {
   const int w = width();
   const int h = height();
   const int s = textureSize();
-  for (int y = 0; y < h; ++y) {
-    if ((33 * y) % 64 >= endPhase) continue;
-    for (int x = 0; x < w; ++x) pixels[x * s + y] = 0;
+  // Which rows are gone, then every column masked with it: columns are
+  // contiguous in the framebuffer, rows are not.
+  uint8_t keep[framebufferBytes / 256];
+  for (int y = 0; y < h; ++y) keep[y] = (33 * y) % 64 < endPhase ? 0 : 0xff;
+  for (int x = 0; x < w; ++x) {
+    uint8_t* column = pixels + x * s;
+    for (int y = 0; y < h; ++y) column[y] &= keep[y];
   }
 }
