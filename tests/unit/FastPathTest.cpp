@@ -120,8 +120,10 @@ TEST_F(FastPathGameTest, MirroredBlitMatchesThePlainLoopsInEveryOrientation) {
     Tileset.push_back(t);
   }
   Canvas fast, plain;
+  constexpr int canvasBytes = 64 * 64;
   for (int round = 0; round < 1000; ++round) {
-    for (int k = 0; k < framebufferBytes; ++k) fast.pixels[k] = plain.pixels[k] = static_cast<uint8_t>(random() % 16);
+    // Only the 64 x 64 framebuffer of this game is ever written.
+    for (int k = 0; k < canvasBytes; ++k) fast.pixels[k] = plain.pixels[k] = static_cast<uint8_t>(random() % 16);
     const int tile = static_cast<int>(random() % Tileset.size());
     const int orientation = round % 8;
     const int row = static_cast<int>(random() % 2), column = static_cast<int>(random() % 2);
