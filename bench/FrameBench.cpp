@@ -14,11 +14,14 @@
 #include "core/Game.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
+#include "games/Bouncer.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
 
 namespace {
+
+constexpr double tickSeconds = 0.025;
 
 const char* const kindNames[maxGames] = {"BigGrid",  "SmallGrid", "SmallGrid2",
                                          "RayCast1", "Platform",  "Bouncer",
@@ -114,7 +117,9 @@ BENCHMARK(BM_GameDraw)->DenseRange(kindBigGrid, kindFace);
 
 // One main-loop pass with run = 1 and nine games: every update and glide, the
 // Director, the audio hand-off, every draw. With range(0) = 1 all games hold
-// Right and Up, so the moving games move.
+// Right and Up, so the moving games move; with range(0) = 2 Bouncer stays
+// frozen under its noise, the dearest picture of all. "of_tick" is the pass's
+// share of one 25 ms tick (0.01 is 1 %).
 void BM_NineGamePassHeadless(benchmark::State& state) {
   resetCore();
   addAllGames();
@@ -127,7 +132,12 @@ void BM_NineGamePassHeadless(benchmark::State& state) {
       g->keyDown(keyArrowRight);
       g->keyDown(keyArrowUp);
     }
+  Bouncer* frozen = nullptr;
+  if (state.range(0) == 2)
+    for (Game* g : gameList)
+      if (auto* b = dynamic_cast<Bouncer*>(g)) frozen = b;
   for (auto _ : state) {
+    if (frozen) frozen->freezeTimer = 48;  // the start of a freeze: the densest noise
     for (size_t i = 0; i < gameList.size(); ++i) {
       gameList[i]->update(1);
       glide(*gameList[i]);
@@ -142,9 +152,12 @@ void BM_NineGamePassHeadless(benchmark::State& state) {
     for (size_t i = 0; i < gameList.size(); ++i) gameList[i]->draw();
     platformSwapBuffers();
   }
-  state.SetLabel(std::string(state.range(0) == 1 ? "keys held" : "idle") + tilesNote());
+  static const char* const labels[] = {"idle", "keys held", "Bouncer frozen"};
+  state.SetLabel(labels[state.range(0)] + std::string(tilesNote()));
+  state.counters["of_tick"] = benchmark::Counter(
+      tickSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   resetCore();
 }
-BENCHMARK(BM_NineGamePassHeadless)->Arg(0)->Arg(1);
+BENCHMARK(BM_NineGamePassHeadless)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace

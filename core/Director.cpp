@@ -8,6 +8,7 @@
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/Game.h"
+#include "core/GameRandom.h"
 #include "core/Layout.h"
 
 namespace {
@@ -69,7 +70,7 @@ void shuffleViewports() {
   Rect carried = gameList[0]->targetViewport;
   for (int k = 0; k < 8; ++k) {
     int r;
-    do r = std::rand() % 8 + 1;
+    do r = gameRand() % 8 + 1;
     while (taken[r]);
     const Rect remembered = gameList[r]->targetViewport;
     gameList[r]->targetViewport = widen(carried, f);

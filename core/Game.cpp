@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CoreState.h"
+#include "gfx/PaletteConvert.h"
 #include "platform/Platform.h"
 
 Game::Game()
@@ -20,22 +21,7 @@ void Game::draw() {
   const int w = width();
   const int h = height();
   const int s = textureSize();
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) {
-      const int i = x * s + y;
-      const uint8_t p = pixels[i];
-      // A byte outside the palette shows black rather than reading past it.
-      const uint8_t* c = Palette[0];
-      if (p < 16)
-        c = Palette[p];
-      else
-        ++paletteMisses;
-      uint8_t* out = rgbPixels + 3 * i;
-      out[0] = c[0];
-      out[1] = c[1];
-      out[2] = c[2];
-    }
-  }
+  paletteMisses += convertPalette(pixels, rgbPixels, w, h, s);
   std::memset(pixels, 0, static_cast<size_t>(s) * s);
   platformPresentGame(texture, rgbPixels, s, viewport);
 }
@@ -59,8 +45,12 @@ void Game::endDissolve() {
   const int w = width();
   const int h = height();
   const int s = textureSize();
-  for (int y = 0; y < h; ++y) {
-    if ((33 * y) % 64 >= endPhase) continue;
-    for (int x = 0; x < w; ++x) pixels[x * s + y] = 0;
+  // Which rows are gone, then every column masked with it: columns are
+  // contiguous in the framebuffer, rows are not.
+  uint8_t keep[framebufferBytes / 256];
+  for (int y = 0; y < h; ++y) keep[y] = (33 * y) % 64 < endPhase ? 0 : 0xff;
+  for (int x = 0; x < w; ++x) {
+    uint8_t* column = pixels + x * s;
+    for (int y = 0; y < h; ++y) column[y] &= keep[y];
   }
 }

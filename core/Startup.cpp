@@ -2,9 +2,15 @@
 #include "core/Startup.h"
 
 #include <cstdlib>
+#include <functional>
+#include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
+#include "core/GameRandom.h"
 #include "core/Layout.h"
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
@@ -30,14 +36,52 @@ void setupDisplay() {
   platformSetupDisplay(screenWidth, screenHeight, quadVertices, quadTexCoords);
 }
 
+namespace {
+
+#ifndef __EMSCRIPTEN__
+std::thread asideThread;
+#endif
+
+}  // namespace
+
+bool startAside(const std::function<void()>& work) {
+#ifdef __EMSCRIPTEN__
+  (void)work;
+  return false;  // no threads there: the caller does the work itself
+#else
+  if (!startAsideAllowed) return false;
+  try {
+    asideThread = std::thread(work);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+#endif
+}
+
+void joinAside() {
+#ifndef __EMSCRIPTEN__
+  asideThread.join();
+#endif
+}
+
+bool startAsideAllowed = true;
+
 void init() {
-  std::srand(platformRandomSeed());
+  seedGameRandom(platformRandomSeed());
   // voiceLock and loaderLock are ready before anything runs (static mutexes).
   if (platformInitVideo() < 0) endProcess(exitVideoInit);
   platformRequestDoubleBuffer();
   setVideoMode();
-  if (!initAudio()) endProcess(exitAudioDevice);
-  if (!loadTileset()) endProcess(exitNoTileset);
+  // The tileset is parsed on a helper thread while the first sounds decode;
+  // a failed audio device still ends the run before a missing tileset does.
+  bool tilesetLoaded = false;
+  const bool aside = startAside([&tilesetLoaded] { tilesetLoaded = loadTileset(); });
+  const bool audioOpen = initAudio();
+  if (aside) joinAside();
+  if (!audioOpen) endProcess(exitAudioDevice);
+  if (!aside) tilesetLoaded = loadTileset();
+  if (!tilesetLoaded) endProcess(exitNoTileset);
   GameFactory(kindBigGrid, 32, 64, 992, 704);
 }
 

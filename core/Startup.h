@@ -1,6 +1,8 @@
 // Startup.h -- the program's outer frame: start-up, the loop, shutdown.
 #pragma once
 
+#include <functional>
+
 // The fixed quad of every game: the unit square as two triangles, and texture
 // coordinates transposed so texture rows run along the screen's x.
 extern float quadVertices[12];
@@ -12,6 +14,14 @@ void init();
 void setVideoMode();
 void setupDisplay();
 void shutdown();
+
+// Runs work on a helper thread beside start-up; false (and nothing run) when
+// no thread can be made, and then the caller does the work in order.
+// joinAside waits for it. startAsideAllowed = false acts as if threads could
+// not be made (for the tests).
+bool startAside(const std::function<void()>& work);
+void joinAside();
+extern bool startAsideAllowed;
 
 // init, mainLoop, shutdown; returns the exit status (0).
 int quorvelMain();

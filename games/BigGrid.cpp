@@ -7,6 +7,7 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "core/ProcessEnd.h"
@@ -212,11 +213,11 @@ void BigGrid::drawTitle() {
   else if (introTimer > 128)
     drawTile(12, this, 1, 0, w / 2, h / 2, 4);
   else if (introTimer > 64)
-    drawTile(23, this, std::rand() % 8, 0, w / 2, h / 2, 4);
+    drawTile(23, this, gameRand() % 8, 0, w / 2, h / 2, 4);
 }
 
 void BigGrid::drawEnd() {
   // The picture closes like a blind, then shows the flickering end tile.
   endDissolve();
-  if (endPhase >= endPictureAt) drawTile(28, this, 0, std::rand() % 8, width() / 2, height() / 2, 4);
+  if (endPhase >= endPictureAt) drawTile(28, this, 0, gameRand() % 8, width() / 2, height() / 2, 4);
 }

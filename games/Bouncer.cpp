@@ -6,7 +6,9 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameRandom.h"
 #include "core/Keys.h"
+#include "core/Remainder.h"
 #include "gfx/TileBlitter.h"
 
 namespace {
@@ -76,16 +78,26 @@ void Bouncer::draw() {
 
 void Bouncer::drawNoise() {
   // Each pixel survives eight draws against the timer, so the noise thins out
-  // as the freeze runs down.
+  // as the freeze runs down. Every pixel draws 9 to 17 numbers; they are read
+  // ahead from the generator and only those used are taken.
   const int32_t n = freezeTimer;
+  const RemainderBy byN(static_cast<uint32_t>(n)), byThree(3);
   const int W = width(), H = height(), T = textureSize();
+  constexpr int mostDraws = 17;
   for (int x = 0; x < W; ++x)
     for (int y = 0; y < H; ++y) {
-      int32_t v = n;
+      const uint32_t* words = peekGameRandom(mostDraws);
+      int used = 0;
+      uint32_t v = static_cast<uint32_t>(n);
       for (int k = 0; k < 8; ++k) {
-        const int32_t r = std::rand() % n;
-        if (v >= r) v = std::rand() % n;
+        const uint32_t r = byN(words[used++] >> 1);
+        // Without a branch: the second number is read either way, taken only when v >= r.
+        const uint32_t drawn = byN(words[used] >> 1);
+        const bool take = v >= r;
+        v = take ? drawn : v;
+        used += take;
       }
-      if (v > 0) pixels[x * T + y] = static_cast<uint8_t>(3 + std::rand() % 3);
+      if (v > 0) pixels[x * T + y] = static_cast<uint8_t>(3 + byThree(words[used++] >> 1));
+      skipGameRandom(used);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
+#include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "gfx/TileBlitter.h"
 
@@ -23,7 +24,7 @@ constexpr int groupToMatch = 4;
 
 int32_t& cell(int x, int y) { return tetrisBoard[x + boardColumns * y]; }
 
-int32_t randomColour() { return std::rand() % 3 + 1; }
+int32_t randomColour() { return gameRand() % 3 + 1; }
 
 }  // namespace
 
@@ -85,7 +86,7 @@ void Tetris::land() {
   markGroup(pieceX, pieceY);
   pieceColour = randomColour();
   pieceY = boardRows - 1;
-  pieceX = std::rand() % boardColumns;
+  pieceX = gameRand() % boardColumns;
 }
 
 void Tetris::markGroup(int x0, int y0) {

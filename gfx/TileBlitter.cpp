@@ -3,6 +3,11 @@
 
 #include <algorithm>
 
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
+#define QUORVEL_X86_VECTORS 1
+#include <immintrin.h>
+#endif
+
 #include "core/Game.h"
 #include "gfx/Orientation.h"
 #include "gfx/Tileset.h"
@@ -26,31 +31,102 @@ SourceWalk sourceWalk(int orientation, int S) {
   return {start, index(1, 0) - start, index(0, 1) - start};
 }
 
-}  // namespace
+// The part of the tile inside the T x T framebuffer.
+struct Placement {
+  const uint8_t* img;
+  uint8_t* pixels;
+  int S, T, x0, y0, iBegin, iEnd, jBegin, jEnd;
+};
 
-void drawTile(int tileIndex, Game* game, int frameRow, int frameColumn, int x, int y,
-              int orientation) {
-  const int T = game->textureSize();
+bool place(int tileIndex, Game* game, int frameRow, int frameColumn, int x, int y, int orientation,
+           Placement& p) {
+  p.T = game->textureSize();
   const Tile* tile = tileAt(tileIndex);
-  if (!tile || orientation < 0 || orientation > 7) return;
-  const uint8_t* img = tile->image(frameRow, frameColumn);
-  const int S = tile->size;
-  if (!img || S < 1) return;
-  const int half = S / 2;
-  const int x0 = x - half;
-  const int y0 = y - half;
-  // Offsets (i, j) that land inside the T x T framebuffer; the rest is clipped.
-  const int iBegin = std::max(0, -x0), iEnd = std::min(S, T - x0);
-  const int jBegin = std::max(0, -y0), jEnd = std::min(S, T - y0);
-  const SourceWalk walk = sourceWalk(orientation, S);
+  if (!tile || orientation < 0 || orientation > 7) return false;
+  p.img = tile->image(frameRow, frameColumn);
+  p.S = tile->size;
+  if (!p.img || p.S < 1) return false;
+  p.pixels = game->pixels;
+  const int half = p.S / 2;
+  p.x0 = x - half;
+  p.y0 = y - half;
+  // Offsets (i, j) that land inside the framebuffer; the rest is clipped.
+  p.iBegin = std::max(0, -p.x0);
+  p.iEnd = std::min(p.S, p.T - p.x0);
+  p.jBegin = std::max(0, -p.y0);
+  p.jEnd = std::min(p.S, p.T - p.y0);
+  return true;
+}
+
+void blitScalar(const Placement& p, int orientation) {
+  const SourceWalk walk = sourceWalk(orientation, p.S);
   // Columns are contiguous in the framebuffer, so walk j innermost.
-  for (int i = iBegin; i < iEnd; ++i) {
-    uint8_t* out = game->pixels + (x0 + i) * T + y0;
-    const uint8_t* in = img + walk.start + i * walk.stepI;
-    for (int j = jBegin; j < jEnd; ++j) {
+  for (int i = p.iBegin; i < p.iEnd; ++i) {
+    uint8_t* out = p.pixels + (p.x0 + i) * p.T + p.y0;
+    const uint8_t* in = p.img + walk.start + i * walk.stepI;
+    for (int j = p.jBegin; j < p.jEnd; ++j) {
       const uint8_t value = in[j * walk.stepJ];
       if (value == 0) continue;  // transparent
       out[j] = value == 16 ? 0 : value;
     }
   }
+}
+
+#ifdef QUORVEL_X86_VECTORS
+
+bool vectorBlitAvailable() {
+  static const bool available = __builtin_cpu_supports("ssse3");
+  return available;
+}
+
+// Orientation 4 (mirrored top to bottom), the one nearly every call uses:
+// each destination column is a source column read backwards, so sixteen
+// bytes at a time are loaded, reversed with a byte shuffle and merged: 0
+// keeps what lies below, 16 writes 0, anything else writes itself.
+__attribute__((target("ssse3"))) void blitMirroredSsse3(const Placement& p) {
+  const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m128i zero = _mm_setzero_si128(), sixteen = _mm_set1_epi8(16);
+  const int S = p.S;
+  for (int i = p.iBegin; i < p.iEnd; ++i) {
+    uint8_t* out = p.pixels + (p.x0 + i) * p.T + p.y0;
+    const uint8_t* column = p.img + i * S;  // destination j reads column[S - 1 - j]
+    int j = p.jBegin;
+    for (; j + 16 <= p.jEnd; j += 16) {
+      const __m128i source = _mm_shuffle_epi8(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + S - 16 - j)), reverse);
+      __m128i* at = reinterpret_cast<__m128i*>(out + j);
+      const __m128i below = _mm_loadu_si128(at);
+      const __m128i keep = _mm_cmpeq_epi8(source, zero);
+      const __m128i written = _mm_andnot_si128(_mm_cmpeq_epi8(source, sixteen), source);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, below), _mm_andnot_si128(keep, written)));
+    }
+    for (; j < p.jEnd; ++j) {
+      const uint8_t value = column[S - 1 - j];
+      if (value == 0) continue;
+      out[j] = value == 16 ? 0 : value;
+    }
+  }
+}
+
+#endif  // QUORVEL_X86_VECTORS
+
+}  // namespace
+
+void drawTileScalar(int tileIndex, Game* game, int frameRow, int frameColumn, int x, int y,
+                    int orientation) {
+  Placement p;
+  if (place(tileIndex, game, frameRow, frameColumn, x, y, orientation, p)) blitScalar(p, orientation);
+}
+
+void drawTile(int tileIndex, Game* game, int frameRow, int frameColumn, int x, int y,
+              int orientation) {
+  Placement p;
+  if (!place(tileIndex, game, frameRow, frameColumn, x, y, orientation, p)) return;
+#ifdef QUORVEL_X86_VECTORS
+  if (orientation == 4 && vectorBlitAvailable()) {
+    blitMirroredSsse3(p);
+    return;
+  }
+#endif
+  blitScalar(p, orientation);
 }

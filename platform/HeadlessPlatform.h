@@ -47,8 +47,11 @@ void setSwapHook(std::function<void()> hook);  // called after every swap
 // FNV-1a: folds n bytes into the hash h (start from fnvOffset).
 constexpr uint64_t fnvOffset = 1469598103934665603ULL;
 uint64_t fnv1a(uint64_t h, const void* data, size_t n);
-// Folds the last finished frame (each quad's viewport and texture) into an
-// FNV-1a hash h, much cheaper than composing it.
+// FNV-1a a word at a time: n bytes folded into h through four streams of
+// 8-byte words (not the same value as fnv1a).
+uint64_t foldWords(uint64_t h, const void* data, size_t n);
+// Folds the last finished frame (each quad's viewport and texture) into the
+// hash h, much cheaper than composing it.
 uint64_t foldFrame(uint64_t h);
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
 int displayWidth();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/GameRandom.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace {
@@ -219,13 +220,13 @@ TEST_F(Layers, TheEndOfARunFadesEightLayersAndMusic9PlaysOn) {
 TEST_F(Layers, TheGeneratorIsTheMixersOwn) {
   // The targets come from layerRandomState, not from rand: the games'
   // random choices depend only on their seed.
-  std::srand(7);
-  const int first = std::rand();
-  std::srand(7);
+  seedGameRandom(7);
+  const int first = gameRand();
+  seedGameRandom(7);
   setLayerSamples(5000);
   handOverCounts(9, 0);
   mixFrames(2048);
-  EXPECT_EQ(std::rand(), first);
+  EXPECT_EQ(gameRand(), first);
   // And the same start gives the same targets.
   float targets[musicLayerCount];
   for (int i = 0; i < musicLayerCount; ++i) targets[i] = layerTarget[i];

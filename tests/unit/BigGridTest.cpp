@@ -8,6 +8,7 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "core/ProcessEnd.h"
@@ -381,9 +382,9 @@ TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
   // The third phase flickers through a random frame on every draw.
   grid->introTimer = 100;
   for (unsigned seed = 1; seed <= 4; ++seed) {
-    std::srand(seed);
-    const int frame = std::rand() % 8;
-    std::srand(seed);
+    seedGameRandom(seed);
+    const int frame = gameRand() % 8;
+    seedGameRandom(seed);
     grid->draw();
     EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(23, frame, 0)) << seed;
     EXPECT_EQ(shownColour(*grid, cornerX, cornerY), 0);
@@ -402,9 +403,9 @@ TEST_F(BigGridTest, TheEndClosesLikeABlindThenShowsTheEndTile) {
   EXPECT_EQ(shownColour(*grid, centreX, centreY), 0);
 
   endPhase = 512;
-  std::srand(9);
-  const int frame = std::rand() % 8;
-  std::srand(9);
+  seedGameRandom(9);
+  const int frame = gameRand() % 8;
+  seedGameRandom(9);
   grid->draw();
   EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(28, 0, frame));
   EXPECT_EQ(shownColour(*grid, cornerX, 1), 0);

@@ -8,6 +8,7 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "games/Bouncer.h"
@@ -116,7 +117,7 @@ TEST_F(BouncerTest, FreezeIgnoresKeysAndACatchCanComeInTheUpdateThatEndsIt) {
 }
 
 TEST_F(BouncerTest, FreezeNoiseThinsOutAsTheFreezeRunsDown) {
-  std::srand(7);
+  seedGameRandom(7);
   int noisyAtStart = 0;
   game->freezeTimer = 48;
   game->draw();

@@ -8,6 +8,7 @@
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/Director.h"
+#include "core/GameRandom.h"
 #include "core/Layout.h"
 #include "games/Face.h"
 #include "games/Tetris.h"
@@ -183,7 +184,7 @@ TEST_F(LayoutTest, ShuffleMovesTargetsAlongOneCycleThroughGameZero) {
   addGames(9);
   Rect before[9];
   for (int i = 0; i < 9; ++i) before[i] = gameList[i]->targetViewport;
-  std::srand(7);
+  seedGameRandom(7);
   shuffleViewports();
   // Game 0 receives some other game's rect unwidened; every other game gets a
   // widened rect of another game; each old rect is used exactly once.

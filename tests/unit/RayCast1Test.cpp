@@ -11,6 +11,7 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "games/Bouncer.h"
@@ -405,7 +406,7 @@ TEST(TheEndDissolve, TakesRowZeroFirstAndTheWholePictureBy64) {
     const int w = game.width(), h = game.height();
     auto shownAt = [&](int phase) {
       endPhase = phase;
-      std::srand(5);  // the same noise every time
+      seedGameRandom(5);  // the same noise every time
       game.draw();
       std::vector<std::vector<int>> shown(w, std::vector<int>(h));
       for (int x = 0; x < w; ++x)

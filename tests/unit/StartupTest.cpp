@@ -10,6 +10,7 @@
 #include "core/DataPath.h"
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
+#include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/unit/TestSupport.h"
 
@@ -52,10 +53,17 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
   EXPECT_EQ(startupStatus(noMode, good), exitNoDisplay);
   EXPECT_FALSE(headless::displaySetUp());  // no GL state was touched
   EXPECT_EQ(startupStatus(noAudio, good), exitAudioDevice);
-  EXPECT_EQ(startupStatus(fine, ::testing::TempDir() + "no_such_folder/"), exitNoTileset);
-  // The audio device is opened before the tileset is read.
-  EXPECT_EQ(startupStatus(noAudio, ::testing::TempDir() + "no_such_folder/"), exitAudioDevice);
-  EXPECT_EQ(startupStatus(fine, good), -1);
+  // The tileset is read beside the first sounds, or after them when no thread
+  // can be made; either way a failed audio device wins over a missing tileset.
+  for (bool threads : {true, false}) {
+    SCOPED_TRACE(threads ? "tileset on a helper thread" : "no thread");
+    startAsideAllowed = threads;
+    EXPECT_EQ(startupStatus(fine, ::testing::TempDir() + "no_such_folder/"), exitNoTileset);
+    EXPECT_EQ(startupStatus(noAudio, ::testing::TempDir() + "no_such_folder/"), exitAudioDevice);
+    EXPECT_EQ(startupStatus(fine, good), -1);
+    EXPECT_TRUE(Tileset.empty());  // the little file, read in place of the test tiles
+  }
+  startAsideAllowed = true;
 }
 
 TEST(Startup, ZeroDesktopSizeIsNoDisplay) {

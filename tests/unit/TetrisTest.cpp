@@ -8,6 +8,7 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "games/Tetris.h"
 #include "tests/unit/TestSupport.h"
@@ -68,9 +69,9 @@ int32_t cellAt(int x, int y) { return tetrisBoard[x + boardColumns * y]; }
 TEST_F(TetrisTest, ConstructionClearsTheBoardAndPicksAColour) {
   EXPECT_EQ(musicLevel, 13);
   tetrisBoard[17] = 3;
-  std::srand(5);
-  const int colour = std::rand() % 3 + 1;
-  std::srand(5);
+  seedGameRandom(5);
+  const int colour = gameRand() % 3 + 1;
+  seedGameRandom(5);
   Tetris fresh;
   for (int32_t c : tetrisBoard) EXPECT_EQ(c, 0);
   EXPECT_EQ(fresh.pieceColour, colour);
@@ -122,10 +123,10 @@ TEST_F(TetrisTest, GroupsOfFourOrMoreAreMatched) {
 TEST_F(TetrisTest, ALandingThatJoinsTwoGroupsMatchesBoth) {
   setBoard({"........", "........", "........", "........", "1.......", "111.11.2"});
   dropNext(3, 0, 1);
-  std::srand(99);
-  const int nextColour = std::rand() % 3 + 1;
-  const int nextX = std::rand() % 8;
-  std::srand(99);
+  seedGameRandom(99);
+  const int nextColour = gameRand() % 3 + 1;
+  const int nextX = gameRand() % 8;
+  seedGameRandom(99);
   game.update(1);
   EXPECT_EQ(board(), (std::vector<std::string>{"........", "........", "........", "........",
                                                "4.......", "444444.2"}));

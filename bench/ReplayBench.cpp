@@ -1,0 +1,44 @@
+// ReplayBench.cpp -- the whole walkthrough replayed on the headless seam, as
+// the run driver replays it: start-up with every sound decoded, 97.7 s of
+// game time at full speed, every presented frame folded into the run's hash.
+// Skipped when the build has no generated data folder.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/DataPath.h"
+#include "tools/rundriver/KeyScript.h"
+#include "tools/rundriver/Replay.h"
+
+namespace {
+
+void BM_WalkthroughReplay(benchmark::State& state) {
+  struct stat st;
+  if (stat(dataPath("tileset").c_str(), &st) != 0) {
+    state.SkipWithError("no dat/tileset beside the bench");
+    return;
+  }
+  std::ifstream file(std::string(QUORVEL_RUN_SCRIPTS) + "/walkthrough.keys");
+  std::stringstream text;
+  text << file.rdbuf();
+  KeyScript script;
+  std::string error;
+  if (!parseKeyScript(text.str(), script, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  ReplayOptions options;
+  int frames = 0;
+  for (auto _ : state) {
+    const ReplayResult r = replay(script, options);
+    frames = r.frames;
+    benchmark::DoNotOptimize(r.frameHash);
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_WalkthroughReplay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,41 @@
+// GameRandom.h -- the game's random numbers: exactly the sequence of the C
+// library's rand() after srand(seed) (an additive feedback generator over 31
+// words, r[i] = r[i-31] + r[i-3], each output r[i] >> 1), but inline and
+// without the library's lock. Unseeded it runs as if seeded with 1, as rand()
+// does. Only the main thread draws from it.
+#pragma once
+
+#include <cstdint>
+
+struct GameRandom {
+  static constexpr int lag = 31;
+  static constexpr int pool = 1024;  // words computed ahead in one go
+  // words[0 .. lag) are the last generated words before words[lag]; the
+  // next output is words[lag + next] >> 1.
+  uint32_t words[lag + pool];
+  int next = pool;
+  bool seeded = false;
+};
+extern GameRandom gameRandom;
+
+// The same as srand(seed) followed by rand() calls.
+void seedGameRandom(unsigned seed);
+
+// Computes the words ahead so that at least count (<= pool) are ready.
+void refillGameRandom(int count);
+
+// rand(): 0 .. 2^31 - 1.
+inline int gameRand() {
+  GameRandom& g = gameRandom;
+  if (g.next == GameRandom::pool) refillGameRandom(1);
+  return static_cast<int>(g.words[GameRandom::lag + g.next++] >> 1);
+}
+
+// The next count raw words (the outputs are word >> 1), without drawing them;
+// a caller that used k of them calls skipGameRandom(k).
+inline const uint32_t* peekGameRandom(int count) {
+  GameRandom& g = gameRandom;
+  if (GameRandom::pool - g.next < count) refillGameRandom(count);
+  return g.words + GameRandom::lag + g.next;
+}
+inline void skipGameRandom(int count) { gameRandom.next += count; }

@@ -1,0 +1,207 @@
+// PaletteConvert.cpp -- the palette lookup, scalar and with byte shuffles.
+//
+// The vector paths look sixteen indices up at once in three 16-byte tables
+// (reds, greens, blues) with a byte shuffle, then interleave the three planes
+// into 48 bytes of RGB with three more shuffles per output block. An index
+// above 15 is turned into 0x80 first, which the shuffle reads as zero.
+#include "gfx/PaletteConvert.h"
+
+#include "core/Game.h"
+
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
+#define QUORVEL_X86_VECTORS 1
+#include <immintrin.h>
+#endif
+
+namespace {
+
+int64_t convertColumnScalar(const uint8_t* in, uint8_t* out, int h) {
+  int64_t misses = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t p = in[y];
+    // A byte outside the palette shows black rather than reading past it.
+    const uint8_t* c = Palette[0];
+    if (p < 16)
+      c = Palette[p];
+    else
+      ++misses;
+    out[3 * y] = c[0];
+    out[3 * y + 1] = c[1];
+    out[3 * y + 2] = c[2];
+  }
+  return misses;
+}
+
+int64_t convertScalar(const uint8_t* pixels, uint8_t* rgb, int w, int h, int s) {
+  int64_t misses = 0;
+  for (int x = 0; x < w; ++x)
+    misses += convertColumnScalar(pixels + x * s, rgb + 3 * x * s, h);
+  return misses;
+}
+
+#ifdef QUORVEL_X86_VECTORS
+
+// One plane of the palette: component c of the 16 colours.
+uint8_t planeByte(int index, int c) { return Palette[index][c]; }
+
+struct Tables {
+  uint8_t planes[3][16];
+  // For output block b (bytes 16b .. 16b+15) and plane c: which index of the
+  // 16 looked-up bytes lands in each output byte, 0x80 for none.
+  uint8_t spread[3][3][16];
+};
+
+const Tables& tables() {
+  static const Tables t = [] {
+    Tables t{};
+    for (int c = 0; c < 3; ++c)
+      for (int i = 0; i < 16; ++i) t.planes[c][i] = planeByte(i, c);
+    for (int b = 0; b < 3; ++b)
+      for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 16; ++k) {
+          const int byte = 16 * b + k;
+          t.spread[b][c][k] = byte % 3 == c ? static_cast<uint8_t>(byte / 3) : 0x80;
+        }
+    return t;
+  }();
+  return t;
+}
+
+__attribute__((target("ssse3"))) inline __m128i load16(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Sixteen indices to 48 bytes; returns how many were outside the palette.
+__attribute__((target("ssse3,popcnt"))) inline int convert16(const uint8_t* in, uint8_t* out,
+                                                              const __m128i planes[3],
+                                                              const __m128i spread[3][3]) {
+  const __m128i p = load16(in);
+  const __m128i fifteen = _mm_set1_epi8(15);
+  const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(p, fifteen), p);
+  const __m128i index = _mm_or_si128(p, _mm_andnot_si128(inside, _mm_set1_epi8(char(0x80))));
+  const __m128i r = _mm_shuffle_epi8(planes[0], index);
+  const __m128i g = _mm_shuffle_epi8(planes[1], index);
+  const __m128i b = _mm_shuffle_epi8(planes[2], index);
+  for (int k = 0; k < 3; ++k) {
+    const __m128i block = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(r, spread[k][0]), _mm_shuffle_epi8(g, spread[k][1])),
+        _mm_shuffle_epi8(b, spread[k][2]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), block);
+  }
+  return 16 - __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(inside)));
+}
+
+__attribute__((target("ssse3,popcnt"))) int64_t convertSsse3(const uint8_t* pixels, uint8_t* rgb,
+                                                              int w, int h, int s) {
+  const Tables& t = tables();
+  __m128i planes[3], spread[3][3];
+  for (int c = 0; c < 3; ++c) planes[c] = load16(t.planes[c]);
+  for (int b = 0; b < 3; ++b)
+    for (int c = 0; c < 3; ++c) spread[b][c] = load16(t.spread[b][c]);
+  int64_t misses = 0;
+  for (int x = 0; x < w; ++x) {
+    const uint8_t* in = pixels + x * s;
+    uint8_t* out = rgb + 3 * x * s;
+    int y = 0;
+    for (; y + 16 <= h; y += 16) misses += convert16(in + y, out + 3 * y, planes, spread);
+    misses += convertColumnScalar(in + y, out + 3 * y, h - y);
+  }
+  return misses;
+}
+
+__attribute__((target("avx2"))) inline __m256i broadcast16(const uint8_t* p) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Thirty-two indices to 96 bytes: each 128-bit lane does sixteen as above,
+// then the blocks of the two lanes are put back in memory order.
+__attribute__((target("avx2,popcnt"))) inline int convert32(const uint8_t* in, uint8_t* out,
+                                                             const __m256i planes[3],
+                                                             const __m256i spread[3][3]) {
+  const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+  const __m256i fifteen = _mm256_set1_epi8(15);
+  const __m256i inside = _mm256_cmpeq_epi8(_mm256_min_epu8(p, fifteen), p);
+  const __m256i index =
+      _mm256_or_si256(p, _mm256_andnot_si256(inside, _mm256_set1_epi8(char(0x80))));
+  const __m256i r = _mm256_shuffle_epi8(planes[0], index);
+  const __m256i g = _mm256_shuffle_epi8(planes[1], index);
+  const __m256i b = _mm256_shuffle_epi8(planes[2], index);
+  __m256i block[3];
+  for (int k = 0; k < 3; ++k)
+    block[k] = _mm256_or_si256(
+        _mm256_or_si256(_mm256_shuffle_epi8(r, spread[k][0]), _mm256_shuffle_epi8(g, spread[k][1])),
+        _mm256_shuffle_epi8(b, spread[k][2]));
+  // Lane 0 holds blocks 0..2 of the first sixteen, lane 1 those of the second.
+  __m256i* o = reinterpret_cast<__m256i*>(out);
+  _mm256_storeu_si256(o, _mm256_permute2x128_si256(block[0], block[1], 0x20));
+  _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(block[2], block[0], 0x30));
+  _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(block[1], block[2], 0x31));
+  return 32 - __builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(inside)));
+}
+
+__attribute__((target("avx2,popcnt"))) int64_t convertAvx2(const uint8_t* pixels, uint8_t* rgb,
+                                                            int w, int h, int s) {
+  const Tables& t = tables();
+  __m256i planes[3], spread[3][3];
+  __m128i planes16[3], spread16[3][3];
+  for (int c = 0; c < 3; ++c) {
+    planes[c] = broadcast16(t.planes[c]);
+    planes16[c] = load16(t.planes[c]);
+  }
+  for (int b = 0; b < 3; ++b)
+    for (int c = 0; c < 3; ++c) {
+      spread[b][c] = broadcast16(t.spread[b][c]);
+      spread16[b][c] = load16(t.spread[b][c]);
+    }
+  int64_t misses = 0;
+  for (int x = 0; x < w; ++x) {
+    const uint8_t* in = pixels + x * s;
+    uint8_t* out = rgb + 3 * x * s;
+    int y = 0;
+    for (; y + 32 <= h; y += 32) misses += convert32(in + y, out + 3 * y, planes, spread);
+    for (; y + 16 <= h; y += 16) misses += convert16(in + y, out + 3 * y, planes16, spread16);
+    misses += convertColumnScalar(in + y, out + 3 * y, h - y);
+  }
+  return misses;
+}
+
+#endif  // QUORVEL_X86_VECTORS
+
+}  // namespace
+
+bool paletteLevelAvailable(PaletteLevel level) {
+  switch (level) {
+    case PaletteLevel::Scalar: return true;
+#ifdef QUORVEL_X86_VECTORS
+    case PaletteLevel::Ssse3:
+      return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    case PaletteLevel::Avx2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#endif
+    default: return false;
+  }
+}
+
+PaletteLevel paletteLevel() {
+  static const PaletteLevel best = [] {
+    for (PaletteLevel l : {PaletteLevel::Avx2, PaletteLevel::Ssse3})
+      if (paletteLevelAvailable(l)) return l;
+    return PaletteLevel::Scalar;
+  }();
+  return best;
+}
+
+int64_t convertPaletteAt(PaletteLevel level, const uint8_t* pixels, uint8_t* rgb, int w, int h,
+                         int s) {
+  switch (level) {
+#ifdef QUORVEL_X86_VECTORS
+    case PaletteLevel::Ssse3: return convertSsse3(pixels, rgb, w, h, s);
+    case PaletteLevel::Avx2: return convertAvx2(pixels, rgb, w, h, s);
+#endif
+    default: return convertScalar(pixels, rgb, w, h, s);
+  }
+}
+
+int64_t convertPalette(const uint8_t* pixels, uint8_t* rgb, int w, int h, int s) {
+  return convertPaletteAt(paletteLevel(), pixels, rgb, w, h, s);
+}

@@ -1,0 +1,201 @@
+// FastPathTest.cpp -- the frame's fast paths against their plain references:
+// the palette conversion at every vector level this machine has, the inline
+// generator against the C library's rand, the mirrored blit against the
+// plain loops, the Bouncer noise against the per-pixel rand() loop, and the
+// word-wide frame hash.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/GameRandom.h"
+#include "core/Remainder.h"
+#include "games/Bouncer.h"
+#include "gfx/PaletteConvert.h"
+#include "gfx/TileBlitter.h"
+#include "gfx/Tileset.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/Platform.h"
+#include "tests/unit/TestSupport.h"
+
+namespace {
+
+TEST(PaletteConvert, EveryVectorLevelMatchesTheScalarPath) {
+  std::mt19937 random(11);
+  // Every column height in use and a few awkward ones; bytes mostly in the
+  // palette, some outside it (shown black and counted).
+  const int sizes[][3] = {{256, 192, 256}, {240, 192, 256}, {128, 96, 128}, {64, 48, 64},
+                          {32, 24, 32},    {37, 53, 64},    {5, 1, 8},      {16, 31, 32}};
+  int levelsRun = 0;
+  for (PaletteLevel level : {PaletteLevel::Ssse3, PaletteLevel::Avx2}) {
+    if (!paletteLevelAvailable(level)) continue;
+    ++levelsRun;
+    for (const auto& size : sizes)
+      for (int round = 0; round < 20; ++round) {
+        std::vector<uint8_t> pixels(framebufferBytes);
+        for (uint8_t& p : pixels) p = static_cast<uint8_t>(round % 4 ? random() % 16 : random() % 256);
+        std::vector<uint8_t> expected(rgbBytes, 0x5a), got(rgbBytes, 0x5a);
+        const int64_t expectedMisses = convertPaletteAt(PaletteLevel::Scalar, pixels.data(),
+                                                        expected.data(), size[0], size[1], size[2]);
+        const int64_t misses =
+            convertPaletteAt(level, pixels.data(), got.data(), size[0], size[1], size[2]);
+        ASSERT_EQ(misses, expectedMisses) << static_cast<int>(level) << " " << size[0];
+        ASSERT_TRUE(expected == got) << static_cast<int>(level) << " " << size[0] << "x" << size[1];
+      }
+  }
+  // This machine has both; a build that loses them should say so here.
+  if (__builtin_cpu_supports("avx2")) {
+    EXPECT_EQ(levelsRun, 2);
+  }
+}
+
+TEST(GameRandom, GivesTheLibrarySequenceSeededAndUnseeded) {
+  // Unseeded, both run as if seeded with 1.
+  gameRandom = GameRandom();
+  std::srand(1);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(gameRand(), std::rand()) << "unseeded, draw " << i;
+  std::mt19937 pick(3);
+  std::vector<unsigned> seeds = {0, 1, 2, 7, 12345, 2147483647u, 2147483648u, 4294967295u};
+  for (int i = 0; i < 200; ++i) seeds.push_back(static_cast<unsigned>(pick()));
+  for (unsigned seed : seeds) {
+    seedGameRandom(seed);
+    std::srand(seed);
+    // Single draws and peeked runs mixed, across many refills of the pool.
+    for (int i = 0; i < 3000;) {
+      if (i % 5 == 2) {
+        const int k = 1 + i % 17;
+        const uint32_t* words = peekGameRandom(17);
+        for (int j = 0; j < k; ++j) ASSERT_EQ(static_cast<int>(words[j] >> 1), std::rand()) << seed;
+        skipGameRandom(k);
+        i += k;
+      } else {
+        ASSERT_EQ(gameRand(), std::rand()) << "seed " << seed << " draw " << i;
+        ++i;
+      }
+    }
+  }
+}
+
+TEST(Remainder, MatchesTheDivisionForEveryDivisorInUseAndLargeOnes) {
+  std::mt19937 random(5);
+  std::vector<uint32_t> divisors;
+  for (uint32_t d = 1; d <= 300; ++d) divisors.push_back(d);
+  for (uint32_t d : {1000u, 65535u, 65537u, 2147483647u, 4294967295u}) divisors.push_back(d);
+  for (uint32_t d : divisors) {
+    const RemainderBy by(d);
+    for (uint32_t x : {0u, 1u, d - 1, d, d + 1, 2147483647u, 4294967295u}) ASSERT_EQ(by(x), x % d) << x << " " << d;
+    for (int i = 0; i < 2000; ++i) {
+      const uint32_t x = random();
+      ASSERT_EQ(by(x), x % d) << x << " " << d;
+    }
+  }
+}
+
+class FastPathGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetWorld(); }
+  void TearDown() override { resetWorld(); }
+};
+
+// A 64 x 64 game, so tiles can hang off every edge.
+class Canvas : public Game {
+ public:
+  int width() override { return 64; }
+  int height() override { return 48; }
+  int textureSize() override { return 64; }
+};
+
+TEST_F(FastPathGameTest, MirroredBlitMatchesThePlainLoopsInEveryOrientation) {
+  std::mt19937 random(9);
+  // Tiles of every size the games use and odd ones, elements 0..16 with
+  // plenty of transparent and black ones.
+  Tileset.clear();
+  for (int size : {1, 3, 8, 16, 17, 24, 31, 32, 64}) {
+    Tile t = solidTile(size, 2, 2, 1);
+    for (uint8_t& e : t.data) e = static_cast<uint8_t>(random() % 3 == 0 ? 0 : random() % 17);
+    Tileset.push_back(t);
+  }
+  Canvas fast, plain;
+  constexpr int canvasBytes = 64 * 64;
+  for (int round = 0; round < 1000; ++round) {
+    // Only the 64 x 64 framebuffer of this game is ever written.
+    for (int k = 0; k < canvasBytes; ++k) fast.pixels[k] = plain.pixels[k] = static_cast<uint8_t>(random() % 16);
+    const int tile = static_cast<int>(random() % Tileset.size());
+    const int orientation = round % 8;
+    const int row = static_cast<int>(random() % 2), column = static_cast<int>(random() % 2);
+    const int x = static_cast<int>(random() % 100) - 18, y = static_cast<int>(random() % 100) - 18;
+    drawTile(tile, &fast, row, column, x, y, orientation);
+    drawTileScalar(tile, &plain, row, column, x, y, orientation);
+    ASSERT_EQ(std::memcmp(fast.pixels, plain.pixels, framebufferBytes), 0)
+        << "tile " << tile << " orientation " << orientation << " at " << x << "," << y;
+  }
+}
+
+// The noise as one rand() call after another, with divisions.
+std::vector<uint8_t> referenceNoise(int n, unsigned seed) {
+  std::vector<uint8_t> picture(64 * 64, 0);
+  std::srand(seed);
+  for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < 48; ++y) {
+      int v = n;
+      for (int k = 0; k < 8; ++k) {
+        const int r = std::rand() % n;
+        if (v >= r) v = std::rand() % n;
+      }
+      if (v > 0) picture[x * 64 + y] = static_cast<uint8_t>(3 + std::rand() % 3);
+    }
+  return picture;
+}
+
+TEST_F(FastPathGameTest, BouncerNoiseIsThePlainRandLoop) {
+  Tileset.clear();  // no sprites: only the noise is drawn
+  Bouncer game;
+  for (int n : {48, 47, 32, 17, 5, 2, 1})
+    for (unsigned seed : {1u, 77u, 4000000000u}) {
+      seedGameRandom(seed);
+      game.freezeTimer = n;
+      game.draw();
+      const std::vector<uint8_t> expected = referenceNoise(n, seed);
+      for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 48; ++y)
+          ASSERT_EQ(std::memcmp(game.rgbPixels + 3 * (x * 64 + y), Palette[expected[x * 64 + y]], 3), 0)
+              << "n " << n << " seed " << seed << " at " << x << "," << y;
+      // The generator stands where the plain loop left the library's.
+      ASSERT_EQ(gameRand(), std::rand()) << n << " " << seed;
+    }
+}
+
+TEST(FrameHash, EveryByteOfEveryTextureAndViewportCounts) {
+  headless::reset();
+  std::vector<uint8_t> rgb(32 * 32 * 3, 7);
+  auto hashOf = [&](const Rect& viewport) {
+    platformClearScreen();
+    platformPresentGame(1, rgb.data(), 32, viewport);
+    platformSwapBuffers();
+    return headless::foldFrame(headless::fnvOffset);
+  };
+  const Rect at{0, 0, 100, 100};
+  const uint64_t base = hashOf(at);
+  EXPECT_EQ(hashOf(at), base);
+  EXPECT_NE(hashOf(Rect{0, 0, 100, 101}), base);
+  for (size_t i : {size_t(0), size_t(5), size_t(31), size_t(32), size_t(1000), rgb.size() - 1}) {
+    rgb[i] ^= 0x80;
+    EXPECT_NE(hashOf(at), base) << i;
+    rgb[i] ^= 0x80;
+  }
+  // Two different bytes trading places (within a word and across lanes).
+  for (size_t a : {size_t(0), size_t(8)}) {
+    rgb[a] = 1;
+    const uint64_t before = hashOf(at);
+    std::swap(rgb[a], rgb[a + 1]);
+    EXPECT_NE(hashOf(at), before) << a;
+    rgb[a] = rgb[a + 1] = 7;
+  }
+  headless::reset();
+}
+
+}  // namespace
