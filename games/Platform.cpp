@@ -91,7 +91,7 @@ void Platform::update(int ticks) {
   followButton();
 }
 
-// Whether the figure's box, feet at y, may stand with its reference point at x.
+// Whether the figure's box, feet at y and reference point at x, meets a solid cell.
 bool Platform::boxBlockedAt(float x, float y) const {
   const float head = y + boxHeight;
   return probeSolid(x - boxLeft, y) || probeSolid(x + boxRight, y) ||

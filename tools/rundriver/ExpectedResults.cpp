@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/rundriver/KeyScript.h"
+
 ExpectedResults resultsOf(unsigned seed, const ReplayResult& r) {
   ExpectedResults e;
   e.seed = seed;
@@ -43,8 +45,7 @@ bool parseExpected(const std::string& text, ExpectedResults& e, std::string& err
   int lineNumber = 0;
   while (std::getline(lines, line)) {
     ++lineNumber;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+    line = withoutComment(line);
     std::istringstream in(line);
     std::string key;
     if (!(in >> key)) continue;

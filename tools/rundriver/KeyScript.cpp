@@ -23,6 +23,8 @@ int keyCodeFor(const std::string& name) {
   return -1;
 }
 
+std::string withoutComment(const std::string& line) { return line.substr(0, line.find('#')); }
+
 namespace {
 
 bool readNumber(std::istringstream& in, int64_t& out) {
@@ -43,9 +45,7 @@ bool parseKeyScript(const std::string& text, KeyScript& script, std::string& err
   int lineNumber = 0;
   while (std::getline(lines, line)) {
     ++lineNumber;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    std::istringstream in(line);
+    std::istringstream in(withoutComment(line));
     std::string command;
     if (!(in >> command)) continue;
     auto fail = [&](const std::string& why) {

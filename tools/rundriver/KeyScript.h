@@ -43,5 +43,8 @@ struct KeyScript {
 // Parses script text. On a bad line returns false and says why in error.
 bool parseKeyScript(const std::string& text, KeyScript& script, std::string& error);
 
+// A line of a script or results file without its comment ('#' to the end).
+std::string withoutComment(const std::string& line);
+
 // The key code for a name ("Left", "a", "276"), or -1.
 int keyCodeFor(const std::string& name);
