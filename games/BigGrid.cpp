@@ -11,6 +11,7 @@
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "core/ProcessEnd.h"
+#include "games/Slide.h"
 #include "gfx/TileBlitter.h"
 
 // Each level from its bottom row (y = 0) up, each row from x = 0 to 5.
@@ -52,12 +53,6 @@ int32_t cellAt(int level, int x, int y) {
       y >= bigGridRows)
     return bigGridWall;
   return bigGridCells[x + bigGridColumns * (y + bigGridRows * level)];
-}
-
-int32_t towardZero(int32_t v, int32_t by) {
-  if (v > 0) return v > by ? v - by : 0;
-  if (v < 0) return v < -by ? v + by : 0;
-  return 0;
 }
 
 }  // namespace

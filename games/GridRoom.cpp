@@ -4,6 +4,7 @@
 #include "audio/Audio.h"
 #include "core/Game.h"
 #include "core/Keys.h"
+#include "games/Slide.h"
 #include "gfx/TileBlitter.h"
 
 namespace {
@@ -19,12 +20,6 @@ int32_t cellType(const GridRoom& room, int x, int y) { return room.cells[x + gri
 bool canEnter(const GridRoom& room, int x, int y) {
   if (x < 0 || x >= gridRoomColumns || y < 0 || y >= gridRoomRows) return false;
   return cellType(room, x, y) != gridWall;
-}
-
-int32_t towardZero(int32_t v, int32_t by) {
-  if (v > 0) return v > by ? v - by : 0;
-  if (v < 0) return v < -by ? v + by : 0;
-  return 0;
 }
 
 // The figure's column as a fraction of the picture width, for panning.

@@ -91,14 +91,26 @@ void Platform::update(int ticks) {
   followButton();
 }
 
+// Whether the figure's box, feet at y and reference point at x, meets a solid cell.
+bool Platform::boxBlockedAt(float x, float y) const {
+  const float head = y + boxHeight;
+  return probeSolid(x - boxLeft, y) || probeSolid(x + boxRight, y) ||
+         probeSolid(x - boxLeft, head) || probeSolid(x + boxRight, head);
+}
+
 void Platform::tick() {
-  const float newX = posX + velX;
-  const float head = posY + boxHeight;
-  if (probeSolid(newX - boxLeft, posY) || probeSolid(newX + boxRight, posY) ||
-      probeSolid(newX - boxLeft, head) || probeSolid(newX + boxRight, head))
+  // A push from a long update can move the figure more than a cell in one
+  // tick; the box is then also tested at points at most a cell apart on the
+  // way, so that it never passes through a wall. Any shorter move is tested
+  // at its end alone.
+  const int pieces = static_cast<int>(std::ceil(std::fabs(velX) / levelCellSize));
+  bool blocked = boxBlockedAt(posX + velX, posY);
+  for (int i = 1; i < pieces && !blocked; ++i)
+    blocked = boxBlockedAt(static_cast<float>(posX + static_cast<double>(velX) * i / pieces), posY);
+  if (blocked)
     velX = 0.0f;
   else
-    posX = newX;
+    posX = posX + velX;
 
   velX = velX * 0.65f;
   if (std::fabs(velX) < 0.1f) velX = 0.0f;

@@ -24,6 +24,7 @@ class Platform : public Game {
 
  private:
   void tick();
+  bool boxBlockedAt(float x, float y) const;
   void followButton();
 };
 

@@ -84,44 +84,51 @@ void RayCast1::update(int ticks) {
         angle = static_cast<float>(angle + static_cast<double>(0.08f) * ticks);
         break;
       case keyW: case keyArrowUp:
-        walk(static_cast<double>(0.12f) * ticks);
+        walk(static_cast<double>(0.12f), ticks);
         moved = true;
         break;
       case keyS: case keyArrowDown:
-        walk(-static_cast<double>(0.08f) * ticks);
+        walk(-static_cast<double>(0.08f), ticks);
         moved = true;
         break;
       default:
         break;
     }
   }
-  if (moved) footsteps(ticks);
+  // The footsteps count as they would at one tick an update.
+  if (moved)
+    for (int t = 0; t < ticks; ++t) footstep();
 }
 
-void RayCast1::walk(double step) {
-  // One axis at a time, so a blocked step slides along the wall.
-  const float dx = static_cast<float>(std::sin(static_cast<double>(angle)) * step);
-  if (!isBlocked(static_cast<int>(posX + dx), static_cast<int>(posY))) posX += dx;
-  const float dy = static_cast<float>(std::cos(static_cast<double>(angle)) * step);
-  if (!isBlocked(static_cast<int>(posX), static_cast<int>(posY + dy))) posY += dy;
+void RayCast1::walk(double stepPerTick, int ticks) {
+  // A tick at a time: a long update (a slow frame) then cannot carry the
+  // player over a wall or a closed door, as a single long step would.
+  for (int t = 0; t < ticks; ++t) {
+    // One axis at a time, so a blocked step slides along the wall.
+    const float dx = static_cast<float>(std::sin(static_cast<double>(angle)) * stepPerTick);
+    if (!isBlocked(static_cast<int>(posX + dx), static_cast<int>(posY))) posX += dx;
+    const float dy = static_cast<float>(std::cos(static_cast<double>(angle)) * stepPerTick);
+    if (!isBlocked(static_cast<int>(posX), static_cast<int>(posY + dy))) posY += dy;
+  }
 }
 
-void RayCast1::footsteps(int ticks) {
+void RayCast1::footstep() {
+  // One tick walked: the first step sounds at 12, the second at 24, which
+  // starts the next cycle.
   const int32_t t = stepTimer;
-  if (t < 12 && t + ticks >= 12) {
+  if (t < 12 && t + 1 >= 12) {
     playGameSound(sampleStep3a, 0.3f, panAt(0));
-    stepTimer = t + ticks;
+    stepTimer = t + 1;
     return;
   }
-  // A long update can carry the timer past 24 in the branch above; the second
-  // step still sounds then (and wraps the timer), so the steps never fall silent.
-  if (t + ticks >= 24) {
+  // A timer set past 24 wraps here too, so the steps never fall silent.
+  if (t + 1 >= 24) {
     playGameSound(sampleStep3b, 0.3f, panAt(0));
-    stepTimer = t - 24 + ticks;
+    stepTimer = t - 24 + 1;
     if (++stepCount == 4) raiseMusicLevel(8);
     return;
   }
-  stepTimer = t + ticks;
+  stepTimer = t + 1;
 }
 
 bool RayCast1::isBlocked(int cellX, int cellY) {

@@ -28,8 +28,8 @@ class RayCast1 : public Game {
   int32_t stepCount = 0;          // footstep cycles completed
 
  private:
-  void walk(double step);
-  void footsteps(int ticks);
+  void walk(double stepPerTick, int ticks);
+  void footstep();
   void spawnFromTerminal(int kind);
   bool seenAsWall(int cellX, int cellY) const;
   int wallFrameRow(int cellX, int cellY, int side) const;

@@ -6,17 +6,7 @@
 #include "core/Game.h"
 #include "gfx/TileBlitter.h"
 #include "gfx/Tileset.h"
-
-namespace {
-
-class SmallGame : public Game {
- public:
-  int width() override { return 64; }
-  int height() override { return 48; }
-  int textureSize() override { return 64; }
-};
-
-}  // namespace
+#include "tests/unit/SmallGame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SmallGame game;

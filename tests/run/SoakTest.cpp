@@ -1,10 +1,17 @@
 // SoakTest.cpp -- hours of simulated play with random keys and random stalls,
 // over many seeds: no crash, no sanitizer report, at most nine games, every
-// figure inside its map, every framebuffer byte inside the palette.
+// figure inside its map, every framebuffer byte inside the palette, and
+// between two passes every figure moved only where its game lets it go, also
+// through the long passes of stalls made on purpose while walls are close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <queue>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
@@ -66,6 +73,186 @@ std::string misplacedFigure() {
   return "";
 }
 
+// Where every figure stood after a pass, with the button flags of that moment.
+struct Figure {
+  Game* game;
+  double x, y;     // grid cell or position, by game
+  int level;       // BigGrid's level
+  int chaserX, chaserY, freeze;  // Bouncer
+};
+struct Snapshot {
+  bool flags[3];
+  std::vector<Figure> figures;  // in GameList order
+};
+
+Snapshot snapshot() {
+  Snapshot s{{button0Held, button1Held, button2Held}, {}};
+  for (Game* g : gameList) {
+    Figure f{g, 0, 0, 0, 0, 0, 0};
+    if (auto* b = dynamic_cast<BigGrid*>(g)) f = {g, double(b->cellX), double(b->cellY), b->level, 0, 0, 0};
+    else if (auto* r = dynamic_cast<SmallGrid*>(g)) f = {g, double(r->figure.cellX), double(r->figure.cellY), 0, 0, 0, 0};
+    else if (auto* r2 = dynamic_cast<SmallGrid2*>(g)) f = {g, double(r2->figure.cellX), double(r2->figure.cellY), 0, 0, 0, 0};
+    else if (auto* m = dynamic_cast<RayCast1*>(g)) f = {g, m->posX, m->posY, 0, 0, 0, 0};
+    else if (auto* p = dynamic_cast<Platform*>(g)) f = {g, p->posX, p->posY, 0, 0, 0, 0};
+    else if (auto* c = dynamic_cast<Bouncer*>(g)) f = {g, double(c->playerX), double(c->playerY), 0, c->chaserX, c->chaserY, c->freezeTimer};
+    s.figures.push_back(f);
+  }
+  return s;
+}
+
+// A door counts as open for a pass when its flag was up before or after it,
+// since games earlier in the list see the flag of the pass before.
+bool flagUp(const Snapshot& a, const Snapshot& b, int i) { return a.flags[i] || b.flags[i]; }
+
+int walkEntries(const Game& g) {
+  int n = 0;
+  for (int k : g.heldKeys) n += k == keyArrowUp || k == keyW || k == keyArrowDown || k == keyS;
+  return n;
+}
+
+int directionEntries(const Game& g) {
+  int n = 0, dx, dy;
+  for (int k : g.heldKeys) n += keyDirection(k, dx, dy);
+  return n;
+}
+
+// A grid figure moves at most one step a pass, into a cell it may enter.
+std::string gridMove(const Figure& a, const Figure& b, const int32_t* cells) {
+  const int ax = int(a.x), ay = int(a.y), bx = int(b.x), by = int(b.y);
+  if (ax == bx && ay == by) return "";
+  if (std::abs(bx - ax) + std::abs(by - ay) != 1) return "room figure skipped a cell";
+  if (cells[bx + 8 * by] == 1 || cells[bx + 8 * by] < 0) return "room figure stepped into a wall";
+  return "";
+}
+
+// The grid walker takes the stairs (off the bottom row one level down, off the
+// top one level up) and takes at most one step an update after that.
+std::string bigGridMove(const Figure& a, const Figure& b, const Snapshot& before, const Snapshot& after) {
+  struct Cell { int level, x, y; };
+  std::vector<Cell> from = {{a.level, int(a.x), int(a.y)}};
+  if (int(a.y) == 0) from.push_back({a.level + 1, int(a.x), 3});
+  if (int(a.y) == bigGridRows - 1) from.push_back({a.level - 1, int(a.x), 1});
+  const int bx = int(b.x), by = int(b.y);
+  for (const Cell& c : from) {
+    if (c.level != b.level) continue;
+    if (c.x == bx && c.y == by) return "";
+    if (std::abs(bx - c.x) + std::abs(by - c.y) != 1) continue;
+    const int t = bigGridCells[bx + 6 * (by + 5 * b.level)];
+    if (t == bigGridWall || t == bigGridTerminal) return "big grid walker stepped into a wall";
+    if ((t == bigGridDoorA && !flagUp(before, after, 0)) || (t == bigGridDoorB && !flagUp(before, after, 1)))
+      return "big grid walker stepped through a closed door";
+    return "";
+  }
+  return "big grid walker skipped a cell";
+}
+
+// The maze walker crosses at most so many cell edges in a pass: each walking
+// entry moves at most 0.12 of a cell a tick along a fixed heading.
+std::string mazeMove(const Figure& a, const Figure& b, const Game& g, int ticks, const Snapshot& before,
+                     const Snapshot& after) {
+  const int ax = int(a.x), ay = int(a.y), bx = int(b.x), by = int(b.y);
+  if (ax == bx && ay == by) return "";
+  const int reach = walkEntries(g) * (int(std::ceil(0.17 * ticks)) + 2);
+  auto enterable = [&](int x, int y) {
+    const int t = mazeCells[y * 12 + x];
+    if (x == ax && y == ay) return true;  // a door that closed around the walker
+    return t == 0 || (t == 2 && flagUp(before, after, 1)) || (t == 3 && flagUp(before, after, 2));
+  };
+  std::vector<int> dist(144, -1);
+  std::queue<int> open;
+  dist[ay * 12 + ax] = 0;
+  open.push(ay * 12 + ax);
+  while (!open.empty()) {
+    const int c = open.front();
+    open.pop();
+    if (c == by * 12 + bx) return "";
+    if (dist[c] == reach) continue;
+    const int x = c % 12, y = c / 12;
+    const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+    for (const auto& n : next)
+      if (n[0] >= 0 && n[0] < 12 && n[1] >= 0 && n[1] < 12 && dist[n[1] * 12 + n[0]] < 0 &&
+          enterable(n[0], n[1])) {
+        dist[n[1] * 12 + n[0]] = dist[c] + 1;
+        open.push(n[1] * 12 + n[0]);
+      }
+  }
+  return "maze walker crossed a wall or a closed door";
+}
+
+// The platform figure's box cannot pass a solid cell in a row it covers both
+// before and after the pass (a rise over a cell takes longer than a pass).
+std::string platformMove(const Figure& a, const Figure& b, const Snapshot& before, const Snapshot& after) {
+  auto solid = [&](int col, int row) {
+    const int t = levelCells[row * levelColumns + col];
+    if (t == 2) return before.flags[1] && after.flags[1];
+    if (t == 3) return before.flags[0] && after.flags[0];
+    return t != 0 && t != 6 && t != 8;
+  };
+  const int firstRow = std::max(int(a.y / 24), int(b.y / 24));
+  const int lastRow = std::min(int((a.y + 17) / 24), int((b.y + 17) / 24));
+  const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+  for (int row = firstRow; row <= lastRow && row < levelRows; ++row)
+    for (int col = 0; col < levelColumns; ++col)
+      // The box (x - 4 .. x + 1) wholly on one side of the cell before and on the other after.
+      if (solid(col, row) && left + 1 < 24 * col && right - 4 >= 24 * (col + 1))
+        return "platform figure passed through a solid cell";
+  return "";
+}
+
+// The chaser creeps one unit an axis an update; the player moves 4 units a
+// tick for each direction key held.
+std::string bouncerMove(const Figure& a, const Figure& b, const Game& g, int ticks) {
+  if (b.freeze == 48 && b.chaserX == 64 && b.chaserY == 48) return "";  // a catch reset both
+  if (std::abs(b.chaserX - a.chaserX) > 1 || std::abs(b.chaserY - a.chaserY) > 1) return "chaser jumped";
+  const int reach = 4 * ticks * directionEntries(g);
+  if (std::abs(b.x - a.x) > reach || std::abs(b.y - a.y) > reach) return "bouncer player jumped";
+  return "";
+}
+
+// Checks every figure's move over one pass of ticks; returns what is wrong, or "".
+std::string badMove(const Snapshot& before, const Snapshot& after, int ticks) {
+  for (size_t i = 0; i < before.figures.size() && i < after.figures.size(); ++i) {
+    const Figure& a = before.figures[i];
+    const Figure& b = after.figures[i];
+    Game& g = *b.game;
+    std::string wrong;
+    if (dynamic_cast<BigGrid*>(&g)) wrong = bigGridMove(a, b, before, after);
+    else if (dynamic_cast<SmallGrid*>(&g)) wrong = gridMove(a, b, smallGridCells);
+    else if (dynamic_cast<SmallGrid2*>(&g)) wrong = gridMove(a, b, smallGrid2Cells);
+    else if (dynamic_cast<RayCast1*>(&g)) wrong = mazeMove(a, b, g, ticks, before, after);
+    else if (dynamic_cast<Platform*>(&g)) wrong = platformMove(a, b, before, after);
+    else if (dynamic_cast<Bouncer*>(&g)) wrong = bouncerMove(a, b, g, ticks);
+    if (!wrong.empty())
+      return wrong + ": (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ") to (" +
+             std::to_string(b.x) + ", " + std::to_string(b.y) + ") in " + std::to_string(ticks) + " ticks";
+  }
+  return "";
+}
+
+// Whether a walled figure stands within a short walk of a wall, where a long
+// pass would carry it through if the game let it.
+bool wallsClose() {
+  for (Game* g : gameList) {
+    if (auto* m = dynamic_cast<RayCast1*>(g)) {
+      const int x = int(m->posX), y = int(m->posY);
+      const double fx = m->posX - x, fy = m->posY - y;
+      auto walled = [](int cx, int cy) { return mazeCells[cy * 12 + cx] != 0; };
+      if ((fx < 0.3 && walled(x - 1, y)) || (fx > 0.7 && walled(x + 1, y)) ||
+          (fy < 0.3 && walled(x, y - 1)) || (fy > 0.7 && walled(x, y + 1)))
+        return true;
+    } else if (auto* p = dynamic_cast<Platform*>(g)) {
+      for (float y : {p->posY, p->posY + 17})
+        for (float x : {p->posX - 16, p->posX + 13}) {
+          const int col = int(x / 24), row = int(y / 24);
+          if (col >= 0 && col < levelColumns && row >= 0 && row < levelRows &&
+              Platform::isSolid(levelCells[row * levelColumns + col]))
+            return true;
+        }
+    }
+  }
+  return false;
+}
+
 // Plays one seed for simMinutes of game time. Each run either grows by play
 // alone or starts with all nine games; when a run ends (a key after its end,
 // or Escape), the next one starts.
@@ -103,13 +290,19 @@ void soak(unsigned seed, int simMinutes) {
           }
         }
         if (random() % 1000 == 0) headless::pushKey(now, false, keyArrowLeft);  // a lone key-up
-        const uint32_t stall = random() % 50 == 0 ? random() % 3000 : random() % 40;
+        // Next to a wall, a hitch of 225 ms to a second, often.
+        uint32_t stall = random() % 50 == 0 ? random() % 3000 : random() % 40;
+        if (random() % 3 == 0 && wallsClose()) stall = 225 + random() % 776;
         headless::advance(stall);
         const uint32_t before = headless::now();
+        const int32_t ticksBefore = tickCount;
+        const Snapshot was = snapshot();
         mainLoopPass(clock);
         elapsedMs += stall + (headless::now() - before);
         const std::string wrong = misplacedFigure();
         ASSERT_EQ(wrong, "") << "seed " << seed << " at " << elapsedMs << " ms";
+        const std::string moved = badMove(was, snapshot(), tickCount - ticksBefore);
+        ASSERT_EQ(moved, "") << "seed " << seed << " at " << elapsedMs << " ms";
         ASSERT_EQ(paletteMisses, 0) << "seed " << seed;
         ASSERT_GE(gameCount, 0);
         ASSERT_LE(gameCount, 10);

@@ -1,6 +1,7 @@
-// WalkthroughTest.cpp -- the whole run, replayed from its key script: every
-// milestone at its tick, a few composed frames, the final key, and the same
-// pictures and sound track on every replay.
+// WalkthroughTest.cpp -- the whole run, replayed from its key script: its
+// stored results (every milestone at its tick, the hashes of every frame and
+// of the sound track), a few composed frames, and the same results again from
+// a second replay in the same process.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,19 +10,43 @@
 #include "core/CoreState.h"
 #include "core/Layout.h"
 #include "platform/HeadlessPlatform.h"
+#include "tools/rundriver/ExpectedResults.h"
 #include "tools/rundriver/KeyScript.h"
 #include "tools/rundriver/Replay.h"
 
 namespace {
 
-KeyScript walkthrough() {
-  std::ifstream file(std::string(QUORVEL_RUN_SCRIPTS) + "/walkthrough.keys");
+std::string readText(const std::string& name) {
+  std::ifstream file(std::string(QUORVEL_RUN_SCRIPTS) + "/" + name);
+  EXPECT_TRUE(file) << "cannot read " << name;
   std::stringstream text;
   text << file.rdbuf();
+  return text.str();
+}
+
+KeyScript walkthrough() {
   KeyScript script;
   std::string error;
-  EXPECT_TRUE(parseKeyScript(text.str(), script, error)) << error;
+  EXPECT_TRUE(parseKeyScript(readText("walkthrough.keys"), script, error)) << error;
   return script;
+}
+
+// What the run gave when it was last changed on purpose.
+ExpectedResults stored() {
+  ExpectedResults e;
+  std::string error;
+  EXPECT_TRUE(parseExpected(readText("walkthrough.expected"), e, error)) << error;
+  return e;
+}
+
+void expectSame(const ExpectedResults& want, const ExpectedResults& got) {
+  const std::vector<std::string> diff = differences(want, got);
+  for (const std::string& d : diff) ADD_FAILURE() << d;
+  if (!diff.empty())
+    ADD_FAILURE() << "if the change of the run is meant, refresh the stored results with\n"
+                     "  quorvel-run tests/run/walkthrough.keys --seed "
+                  << want.seed << " --expected > tests/run/walkthrough.expected\n"
+                     "and commit the file with the change, saying why";
 }
 
 // The share of lit pixels in a box of the screen, in virtual-screen units.
@@ -42,10 +67,10 @@ struct Frames {
   std::vector<uint8_t> twoGames, nineGames, endPicture;
 };
 
-ReplayResult play(Frames* frames, bool captureAudio) {
+ReplayResult play(unsigned seed, Frames* frames) {
   ReplayOptions options;
-  options.display.seed = 20261218;
-  options.captureAudio = captureAudio;
+  options.display.seed = seed;
+  options.captureAudio = true;
   if (frames) {
     // Keep the frames at three moments: two games at rest, nine games, the end.
     options.afterPass = [frames] {
@@ -59,42 +84,14 @@ ReplayResult play(Frames* frames, bool captureAudio) {
 
 }  // namespace
 
-TEST(Walkthrough, TheWholeRunReachesEveryMilestoneOnItsTick) {
+TEST(Walkthrough, TheWholeRunGivesItsStoredResults) {
+  const ExpectedResults want = stored();
   Frames frames;
-  const ReplayResult r = play(&frames, false);
+  const ReplayResult r = play(want.seed, &frames);
   ASSERT_TRUE(r.started);
   for (const std::string& f : r.failures) ADD_FAILURE() << f;
-
-  struct Expected { const char* what; int64_t value; int32_t tick; };
-  // Games arrive by play (terminals) until six run; then the timeline adds
-  // three every 192 ticks and ends the run 1566 ticks after the sixth arrived.
-  const Expected expected[] = {
-      {"game", kindBigGrid, 0},       {"game", kindSmallGrid, 92},  {"musicLevel", 3, 92},
-      {"level", 1, 243},              {"musicLevel", 4, 243},       {"game", kindSmallGrid2, 330},
-      {"musicLevel", 5, 330},         {"level", 2, 535},            {"musicLevel", 6, 535},
-      {"game", kindRayCast1, 640},    {"musicLevel", 7, 640},       {"musicLevel", 8, 913},
-      {"game", kindPlatform, 1191},   {"musicLevel", 9, 1191},      {"musicLevel", 10, 1538},
-      {"game", kindBouncer, 2189},    {"musicLevel", 11, 2189},     {"game", kindWeird, 2189 + 191},
-      {"game", kindTetris, 2189 + 383}, {"game", kindFace, 2189 + 575}, {"musicLevel", 15, 2189 + 671},
-      {"musicLevel", 18, 2189 + 959}, {"musicLevel", 19, 2189 + 1151}, {"endPhase512", 512, 2189 + 1566},
-      {"exit", 0, 3907},
-  };
-  for (const Expected& e : expected) {
-    bool found = false;
-    for (const Milestone& m : r.milestones)
-      if (m.what == e.what && m.value == e.value) {
-        EXPECT_EQ(m.tick, e.tick) << e.what << " " << e.value;
-        found = true;
-        break;
-      }
-    EXPECT_TRUE(found) << "no milestone " << e.what << " " << e.value;
-  }
   EXPECT_EQ(r.exitStatus, 0);
-  // "start" sounds when the run opens, when the title turns over, and once at the end.
-  std::vector<int32_t> starts;
-  for (const Milestone& m : r.milestones)
-    if (m.what == "start") starts.push_back(m.tick);
-  EXPECT_EQ(starts, (std::vector<int32_t>{0, 20, 2189 + 1566}));
+  expectSame(want, resultsOf(want.seed, r));
 
   // Two games at rest in their slots: the layout leaves two corners dark.
   ASSERT_FALSE(frames.twoGames.empty());
@@ -110,11 +107,9 @@ TEST(Walkthrough, TheWholeRunReachesEveryMilestoneOnItsTick) {
   EXPECT_LT(litShare(frames.endPicture, 0, 0, 1024, 768), 0.6);
 }
 
-TEST(Walkthrough, EveryReplayIsTheSameBitForBit) {
-  const ReplayResult a = play(nullptr, true);
-  const ReplayResult b = play(nullptr, true);
-  EXPECT_EQ(a.frames, b.frames);
-  EXPECT_EQ(a.frameHash, b.frameHash);
-  EXPECT_EQ(a.audioHash, b.audioHash);
+TEST(Walkthrough, ASecondReplayInTheSameProcessGivesTheSameResults) {
+  const ExpectedResults want = stored();
+  expectSame(want, resultsOf(want.seed, play(want.seed, nullptr)));
+  expectSame(want, resultsOf(want.seed, play(want.seed, nullptr)));
   EXPECT_GT(headless::audioTrack().size(), 22050u * 2 * 60);  // a sound track over a minute long
 }

@@ -117,23 +117,24 @@ TEST_F(BouncerTest, FreezeIgnoresKeysAndACatchCanComeInTheUpdateThatEndsIt) {
 }
 
 TEST_F(BouncerTest, FreezeNoiseThinsOutAsTheFreezeRunsDown) {
+  // From one seed, the noise pixels of one draw (of 3 072) at each freeze
+  // value, drawn in this order: nearly all at 48, a third at 2, none at 1,
+  // where every count falls to 0.
+  struct Case { int freeze, noisy; };
+  const Case cases[] = {{48, 2849}, {32, 2724}, {16, 2498}, {8, 2109}, {4, 1608}, {2, 1009}, {1, 0}};
   seedGameRandom(7);
-  int noisyAtStart = 0;
-  game->freezeTimer = 48;
-  game->draw();
-  for (int x = 0; x < 64; ++x)
-    for (int y = 0; y < 48; ++y) {
-      const int c = shownColour(*game, x, y);
-      if (c >= 3 && c <= 5) ++noisyAtStart;
-    }
-  EXPECT_GT(noisyAtStart, 0);
-  game->freezeTimer = 1;  // rand() mod 1 is 0: every pixel's count falls to 0
-  game->draw();
-  for (int x = 0; x < 64; ++x)
-    for (int y = 0; y < 48; ++y) {
-      const int c = shownColour(*game, x, y);
-      ASSERT_TRUE(c < 3 || c > 5) << x << "," << y;
-    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.freeze);
+    game->freezeTimer = c.freeze;
+    game->draw();
+    int noisy = 0;
+    for (int x = 0; x < 64; ++x)
+      for (int y = 0; y < 48; ++y) {
+        const int colour = shownColour(*game, x, y);
+        noisy += colour >= 3 && colour <= 5;
+      }
+    EXPECT_EQ(noisy, c.noisy);
+  }
 }
 
 TEST_F(BouncerTest, ChaserIsDrawnAsStoredAndAlternatesEveryEightTicks) {

@@ -134,6 +134,21 @@ TEST_F(PlatformTest, RunningIntoAWallStopsAtOnce) {
   }
 }
 
+TEST_F(PlatformTest, ASlowFrameNeverCarriesTheFigureThroughAWall) {
+  // Near the top of a jump under the upper floor, the head in row 3 just left
+  // of the wall (4, 3); Right and 'd' together push 36 pixels at once in an
+  // update of 32 ticks, more than a cell and the figure's width together.
+  for (int ticks : {12, 20, 32}) {
+    SCOPED_TRACE(ticks);
+    SetUp();
+    game->posX = 93.0f;
+    game->posY = 58.0f;
+    game->heldKeys = {keyArrowRight, keyD};
+    game->update(ticks);
+    EXPECT_LT(game->posX + 1, 96.0f);
+  }
+}
+
 TEST_F(PlatformTest, BridgesFollowTheirButtonsAndLiftTheFeetWhenTheyTurnSolid) {
   struct Case { bool* flag; int column; int openFrame, solidFrame; };
   const Case cases[] = {

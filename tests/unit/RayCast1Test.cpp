@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "audio/Audio.h"
@@ -219,19 +220,52 @@ TEST_F(RayCast1Test, FootstepsAlternateAndTheFourthCycleRaisesTheMusic) {
   }
 }
 
-TEST_F(RayCast1Test, ALongUpdatePastBothStepsDoesNotSilenceTheFootsteps) {
+TEST_F(RayCast1Test, ALongUpdateStepsAsThatManyOneTickUpdates) {
+  // From 11, a 32-tick update walks the ticks 12 (first step), 24 (second
+  // step, the cycle wraps) and 36 (first step again) and ends at 19.
   hold({keyArrowUp});
+  place(9.5f, 5.5f, halfTurn);  // a long way to walk down the open column 9 .. 10
   game->stepTimer = 11;
-  game->update(13);  // 11 -> 24 in one update: only the first step sounds
-  auto sounds = takeSounds();
-  ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0].sampleId, sampleStep3a);
-  game->update(1);  // the second step follows instead of never coming
-  sounds = takeSounds();
-  ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0].sampleId, sampleStep3b);
-  EXPECT_EQ(game->stepTimer, 1);
+  game->update(32);
+  std::vector<int> ids;
+  for (const PlayedSound& s : takeSounds()) ids.push_back(s.sampleId);
+  EXPECT_EQ(ids, (std::vector<int>{sampleStep3a, sampleStep3b, sampleStep3a}));
+  EXPECT_EQ(game->stepTimer, 19);
   EXPECT_EQ(game->stepCount, 1);
+  // Then one tick at a time: the second step 5 ticks on, the first 12 after that.
+  for (int tick = 1; tick <= 17; ++tick) {
+    game->update(1);
+    const auto sounds = takeSounds();
+    SCOPED_TRACE(tick);
+    if (tick == 5 || tick == 17) {
+      ASSERT_EQ(sounds.size(), 1u);
+      EXPECT_EQ(sounds[0].sampleId, tick == 5 ? sampleStep3b : sampleStep3a);
+    } else {
+      EXPECT_TRUE(sounds.empty());
+    }
+  }
+  EXPECT_EQ(game->stepCount, 2);
+}
+
+TEST_F(RayCast1Test, ASlowFrameNeverCarriesTheWalkerThroughAWallOrAClosedDoor) {
+  // Backed against the wall (9, 6), against the closed door (2, 7) from above,
+  // and facing it from below; stalls of 300, 500 and 800 ms are updates of 12,
+  // 20 and 32 ticks.
+  struct Case { const char* what; float x, y; int key; int row; };
+  const Case cases[] = {
+      {"wall behind", 9.5f, 7.02f, keyArrowDown, 7},
+      {"door behind", 2.5f, 8.02f, keyArrowDown, 8},
+      {"door ahead", 2.5f, 6.98f, keyArrowUp, 6},
+  };
+  for (const Case& c : cases)
+    for (int ticks : {12, 20, 32}) {
+      SCOPED_TRACE(std::string(c.what) + ", ticks " + std::to_string(ticks));
+      place(c.x, c.y, 0.0f);
+      hold({c.key});
+      game->update(ticks);
+      EXPECT_EQ(static_cast<int>(game->posY), c.row);
+      EXPECT_FLOAT_EQ(game->posX, c.x);
+    }
 }
 
 TEST_F(RayCast1Test, DoorFollowsItsButtonButNeverTrapsThePlayer) {

@@ -1,6 +1,7 @@
 // SmallGridTest.cpp -- the two small rooms: steps, nudges, the buttons and the pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "audio/Audio.h"
@@ -30,17 +31,22 @@ void place(GridFigure& f, int x, int y) { f = GridFigure{x, y, 0, 0, 0}; }
 
 struct ButtonRun {
   int onAt = -1, offAt = -1;         // update (from the step) at which the flag changed
+  bool sawOwnHeld = false;           // the room's own flag was seen up
+  bool otherEverHeld = false;        // the other room's flag was ever seen up
   std::vector<PlayedSound> sounds;   // everything heard on the way
 };
 
 // Steps from the figure's cell onto the button with inKey, rests there, then
-// steps off with outKey, one tick per update, watching the flag.
-ButtonRun walkOverButton(Game& game, const bool& flag, int inKey, int outKey) {
+// steps off with outKey, one tick per update, watching the room's flag and
+// the other room's flag.
+ButtonRun walkOverButton(Game& game, const bool& flag, const bool& other, int inKey, int outKey) {
   ButtonRun run;
   auto watch = [&](int i, bool& wasHeld) {
     for (const PlayedSound& s : takeSounds()) run.sounds.push_back(s);
     if (flag != wasHeld) (flag ? run.onAt : run.offAt) = i;
     wasHeld = flag;
+    run.sawOwnHeld = run.sawOwnHeld || flag;
+    run.otherEverHeld = run.otherEverHeld || other;
   };
   bool held = flag;
   game.keyDown(inKey);
@@ -75,192 +81,191 @@ Tile quadrantTile(int size) {
   return t;
 }
 
-class SmallGridTest : public ::testing::Test {
+// Both rooms, each in a viewport of its own so that pans tell them apart.
+class GridRoomsTest : public ::testing::Test {
  protected:
-  void SetUp() override { grid.viewport = Rect{424, 328, 1024, 768}; }
+  void SetUp() override {
+    big.viewport = Rect{424, 328, 1024, 768};
+    small.viewport = Rect{0, 358, 514, 748};
+  }
   CleanWorld world;
-  SmallGrid grid;
+  SmallGrid big;
+  SmallGrid2 small;
 };
 
-class SmallGrid2Test : public ::testing::Test {
- protected:
-  void SetUp() override { grid.viewport = Rect{0, 358, 514, 748}; }
-  CleanWorld world;
-  SmallGrid2 grid;
-};
+// The pan of column x of 8 in a viewport.
+float columnPan(const Rect& v, int x) { return static_cast<float>((v.x0 + (v.x1 - v.x0) * (x / 8.0)) / 1024 - 0.5); }
 
 }  // namespace
 
-TEST_F(SmallGridTest, StartsOnThePadStepsUpAndOnlyNudgesIntoAWall) {
-  EXPECT_EQ(grid.figure.cellX, 2);
-  EXPECT_EQ(grid.figure.cellY, 3);
+TEST_F(GridRoomsTest, EachStartsOnItsPadStepsAndOnlyNudgesIntoAWall) {
+  // From the pad: the blocked key leans 2 pixels toward the wall on every
+  // update, silently; the free key steps with the room's step sound, and the
+  // sprite slides in over half a cell's pixels of ticks.
+  struct Case {
+    Game* game; GridFigure* figure; int padX, padY;
+    int blockedKey, blockedDx; int freeKey, dx, dy; int cellSize, stepSound;
+  };
+  const Case cases[] = {
+      {&big, &big.figure, 2, 3, keyArrowRight, 1, keyArrowUp, 0, 1, 16, sampleStep1},
+      {&small, &small.figure, 6, 4, keyArrowRight, 1, keyArrowLeft, -1, 0, 8, sampleStep2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cellSize);
+    GridFigure& f = *c.figure;
+    EXPECT_EQ(f.cellX, c.padX);
+    EXPECT_EQ(f.cellY, c.padY);
 
-  grid.keyDown(keyArrowRight);  // (3, 3) is a wall
-  for (int i = 0; i < 3; ++i) {
-    grid.update(1);
-    EXPECT_EQ(grid.figure.offsetX, 2);  // leans again on every update
-    EXPECT_EQ(grid.figure.cellX, 2);
-    EXPECT_EQ(grid.figure.moveCooldown, 0);
+    c.game->keyDown(c.blockedKey);
+    for (int i = 0; i < 3; ++i) {
+      c.game->update(1);
+      EXPECT_EQ(f.offsetX, 2 * c.blockedDx);
+      EXPECT_EQ(f.cellX, c.padX);
+      EXPECT_EQ(f.moveCooldown, 0);
+    }
+    c.game->keyUp(c.blockedKey);
+    c.game->update(1);
+    EXPECT_EQ(f.offsetX, 0);
+    EXPECT_TRUE(takeSounds().empty());
+
+    c.game->keyDown(c.freeKey);
+    c.game->update(1);
+    c.game->keyUp(c.freeKey);
+    EXPECT_EQ(f.cellX, c.padX + c.dx);
+    EXPECT_EQ(f.cellY, c.padY + c.dy);
+    EXPECT_EQ(f.offsetX, -c.cellSize * c.dx);
+    EXPECT_EQ(f.offsetY, -c.cellSize * c.dy);
+    const auto sounds = takeSounds();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].sampleId, c.stepSound);
+    EXPECT_FLOAT_EQ(sounds[0].volume, 0.1f);
+    EXPECT_FLOAT_EQ(sounds[0].pan, columnPan(c.game->viewport, f.cellX));
+    // The sprite starts a cell back and slides 2 pixels a tick.
+    runTicks(*c.game, c.cellSize / 2 - 1);
+    EXPECT_EQ(std::abs(f.offsetX) + std::abs(f.offsetY), 2);
+    runTicks(*c.game, 1);
+    EXPECT_EQ(f.offsetX, 0);
+    EXPECT_EQ(f.offsetY, 0);
   }
-  grid.keyUp(keyArrowRight);
-  grid.update(1);
-  EXPECT_EQ(grid.figure.offsetX, 0);
-  EXPECT_TRUE(takeSounds().empty());
-
-  grid.keyDown(keyArrowUp);
-  grid.update(1);
-  EXPECT_EQ(grid.figure.cellY, 4);
-  EXPECT_EQ(grid.figure.offsetY, -16);
-  const auto sounds = takeSounds();
-  ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0].sampleId, sampleStep1);
-  EXPECT_FLOAT_EQ(sounds[0].volume, 0.1f);
-  EXPECT_FLOAT_EQ(sounds[0].pan, (424 + 600 * 0.25f) / 1024 - 0.5f);  // column 2 of 8
 }
 
-TEST_F(SmallGridTest, ABlockedNewerKeyFallsBackToTheOlderOne) {
+TEST_F(GridRoomsTest, ABlockedNewerKeyFallsBackToTheOlderOne) {
   struct Case { int older, newer; int cellY, offsetX, offsetY; };
   const Case cases[] = {
       {keyArrowUp, keyArrowRight, 4, 0, -16},  // Right is blocked, so Up steps
       {keyArrowDown, keyArrowRight, 3, 0, -2}, // both blocked: the older one leans
   };
   for (const Case& c : cases) {
-    place(grid.figure, 2, 3);
-    grid.keyDown(c.older);
-    grid.keyDown(c.newer);
-    grid.update(1);
-    EXPECT_EQ(grid.figure.cellX, 2);
-    EXPECT_EQ(grid.figure.cellY, c.cellY);
-    EXPECT_EQ(grid.figure.offsetX, c.offsetX);
-    EXPECT_EQ(grid.figure.offsetY, c.offsetY);
-    grid.keyUp(c.older);
-    grid.keyUp(c.newer);
+    place(big.figure, 2, 3);
+    big.keyDown(c.older);
+    big.keyDown(c.newer);
+    big.update(1);
+    EXPECT_EQ(big.figure.cellX, 2);
+    EXPECT_EQ(big.figure.cellY, c.cellY);
+    EXPECT_EQ(big.figure.offsetX, c.offsetX);
+    EXPECT_EQ(big.figure.offsetY, c.offsetY);
+    big.keyUp(c.older);
+    big.keyUp(c.newer);
   }
 }
 
-TEST_F(SmallGridTest, AHeldKeyStepsEvery14TicksAndSlidesIn8) {
-  place(grid.figure, 1, 4);
-  grid.keyDown(keyD);
+TEST_F(GridRoomsTest, AHeldKeyStepsEvery14TicksAndSlidesIn8) {
+  place(big.figure, 1, 4);
+  big.keyDown(keyD);
   std::vector<int> steppedAt;
   for (int i = 0; i <= 28; ++i) {
-    const int before = grid.figure.cellX;
-    grid.update(1);
-    if (grid.figure.cellX != before) steppedAt.push_back(i);
+    const int before = big.figure.cellX;
+    big.update(1);
+    if (big.figure.cellX != before) steppedAt.push_back(i);
     if (i == 7) {
-      EXPECT_EQ(grid.figure.offsetX, -2);
+      EXPECT_EQ(big.figure.offsetX, -2);
     }
     if (i == 8) {
-      EXPECT_EQ(grid.figure.offsetX, 0);
+      EXPECT_EQ(big.figure.offsetX, 0);
     }
   }
   EXPECT_EQ(steppedAt, (std::vector<int>{0, 14, 28}));
-  EXPECT_EQ(grid.figure.cellX, 4);
+  EXPECT_EQ(big.figure.cellX, 4);
 
   // A long update still takes one step at most.
-  grid.update(32);
-  EXPECT_EQ(grid.figure.cellX, 5);
+  big.update(32);
+  EXPECT_EQ(big.figure.cellX, 5);
 }
 
-TEST_F(SmallGridTest, TheButtonReacts7TicksAfterTheStepWithOneSoundEachWay) {
-  place(grid.figure, 4, 3);  // the button (4, 2) is below
-  const ButtonRun run = walkOverButton(grid, button0Held, keyArrowDown, keyArrowUp);
-  EXPECT_EQ(run.onAt, 7);
-  EXPECT_EQ(run.offAt, 7);
-  ASSERT_EQ(run.sounds.size(), 4u);  // step, press, step, release
-  EXPECT_EQ(run.sounds[1].sampleId, sampleButton0);
-  EXPECT_FLOAT_EQ(run.sounds[1].volume, 0.15f);
-  EXPECT_FLOAT_EQ(run.sounds[1].pan, (424 + 600 * 0.5f) / 1024 - 0.5f);
-  EXPECT_EQ(run.sounds[3].sampleId, sampleRelease0);
-  EXPECT_FLOAT_EQ(run.sounds[3].volume, 0.12f);
-  EXPECT_FLOAT_EQ(run.sounds[3].pan, (424 + 600 * 0.5f) / 1024 - 0.5f);  // off upward, still column 4
-  EXPECT_FALSE(button1Held);
-}
-
-TEST_F(SmallGrid2Test, StartsOnItsPadAndSlidesIn4Ticks) {
-  EXPECT_EQ(grid.figure.cellX, 6);
-  EXPECT_EQ(grid.figure.cellY, 4);
-
-  grid.keyDown(keyArrowRight);  // (7, 4) is a wall
-  grid.update(1);
-  EXPECT_EQ(grid.figure.cellX, 6);
-  EXPECT_EQ(grid.figure.offsetX, 2);
-  grid.keyUp(keyArrowRight);
-
-  grid.keyDown(keyArrowLeft);
-  grid.update(1);
-  grid.keyUp(keyArrowLeft);
-  EXPECT_EQ(grid.figure.cellX, 5);
-  EXPECT_EQ(grid.figure.offsetX, 8);
-  const auto sounds = takeSounds();
-  ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0].sampleId, sampleStep2);
-  EXPECT_FLOAT_EQ(sounds[0].volume, 0.1f);
-  EXPECT_FLOAT_EQ(sounds[0].pan, 514 * 0.625f / 1024 - 0.5f);  // column 5 of 8
-  runTicks(grid, 3);
-  EXPECT_EQ(grid.figure.offsetX, 2);
-  runTicks(grid, 1);
-  EXPECT_EQ(grid.figure.offsetX, 0);
-}
-
-TEST_F(SmallGrid2Test, ItsButtonHoldsButton1WithItsOwnSounds) {
-  place(grid.figure, 3, 3);  // the button (2, 3) is to the left
-  const ButtonRun run = walkOverButton(grid, button1Held, keyArrowLeft, keyArrowRight);
-  EXPECT_EQ(run.onAt, 7);
-  EXPECT_EQ(run.offAt, 7);
-  ASSERT_EQ(run.sounds.size(), 4u);
-  EXPECT_EQ(run.sounds[1].sampleId, sampleButton1);
-  EXPECT_FLOAT_EQ(run.sounds[1].volume, 0.1f);
-  EXPECT_FLOAT_EQ(run.sounds[1].pan, 514 * 0.25f / 1024 - 0.5f);
-  EXPECT_EQ(run.sounds[3].sampleId, sampleRelease1);
-  EXPECT_FLOAT_EQ(run.sounds[3].volume, 0.08f);
-  EXPECT_FLOAT_EQ(run.sounds[3].pan, 514 * 0.375f / 1024 - 0.5f);  // the new column 3
-  EXPECT_FALSE(button0Held);
-}
-
-TEST(GridRooms, CellsDrawAtTheirCentresAndTheFigureAtItsOffset) {
-  struct Cell { int x, y, value; };
-  // Each cell's image fills size x .. size x + size - 1 on both axes.
-  auto expectCells = [](Game& game, int size, const std::vector<Cell>& cells) {
-    for (const Cell& c : cells) {
-      EXPECT_EQ(shownColour(game, size * c.x, size * c.y), c.value) << c.x << "," << c.y;
-      EXPECT_EQ(shownColour(game, size * c.x + size - 1, size * c.y + size - 1), c.value)
-          << c.x << "," << c.y;
-    }
+TEST_F(GridRoomsTest, EachButtonReacts7TicksAfterTheStepAndHoldsOnlyItsOwnFlag) {
+  struct Case {
+    Game* game; GridFigure* figure; const bool* own; const bool* other;
+    int x, y, inKey, outKey;  // next to the button: in and back out
+    int press; float pressVolume, pressColumn;
+    int release; float releaseVolume, releaseColumn;
   };
-  {
-    CleanWorld world;
-    SmallGrid grid;
-    place(grid.figure, 5, 4);
-    grid.figure.offsetX = 4;  // the sprite covers x 84..99
-    grid.draw();
-    expectCells(grid, 16, {{0, 0, 0}, {3, 0, testTileValue(5, 0, 0)}, {4, 1, testTileValue(13, 0, 0)},
-                           {4, 2, testTileValue(6, 0, 0)}, {2, 3, testTileValue(21, 0, 0)}});
-    EXPECT_EQ(shownColour(grid, 84, 72), testTileValue(7, 0, 0));
-    EXPECT_EQ(shownColour(grid, 83, 72), testTileValue(13, 0, 0));
-    button0Held = true;
-    grid.draw();
-    expectCells(grid, 16, {{4, 2, testTileValue(6, 1, 0)}});
-  }
-  {
-    CleanWorld world;
-    SmallGrid2 grid;
-    place(grid.figure, 4, 2);
-    grid.figure.offsetY = -2;  // the sprite covers y 14..21
-    grid.draw();
-    expectCells(grid, 8, {{7, 2, 0}, {0, 0, testTileValue(8, 0, 0)}, {1, 1, testTileValue(14, 0, 0)},
-                          {2, 3, testTileValue(10, 0, 0)}, {6, 4, testTileValue(22, 0, 0)}});
-    EXPECT_EQ(shownColour(grid, 36, 14), testTileValue(9, 0, 0));
-    EXPECT_EQ(shownColour(grid, 36, 22), testTileValue(14, 0, 0));
-    button1Held = true;
-    grid.draw();
-    expectCells(grid, 8, {{2, 3, testTileValue(10, 1, 0)}});
+  const Case cases[] = {
+      {&big, &big.figure, &button0Held, &button1Held, 4, 3, keyArrowDown, keyArrowUp,
+       sampleButton0, 0.15f, 4, sampleRelease0, 0.12f, 4},  // off upward, still column 4
+      {&small, &small.figure, &button1Held, &button0Held, 3, 3, keyArrowLeft, keyArrowRight,
+       sampleButton1, 0.1f, 2, sampleRelease1, 0.08f, 3},  // off to the right, the new column
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    place(*c.figure, c.x, c.y);
+    const ButtonRun run = walkOverButton(*c.game, *c.own, *c.other, c.inKey, c.outKey);
+    EXPECT_EQ(run.onAt, 7);
+    EXPECT_EQ(run.offAt, 7);
+    // The other room's flag stayed down all the while this figure stood on its button.
+    EXPECT_TRUE(run.sawOwnHeld);
+    EXPECT_FALSE(run.otherEverHeld);
+    ASSERT_EQ(run.sounds.size(), 4u);  // step, press, step, release
+    EXPECT_EQ(run.sounds[1].sampleId, c.press);
+    EXPECT_FLOAT_EQ(run.sounds[1].volume, c.pressVolume);
+    EXPECT_FLOAT_EQ(run.sounds[1].pan, columnPan(c.game->viewport, c.pressColumn));
+    EXPECT_EQ(run.sounds[3].sampleId, c.release);
+    EXPECT_FLOAT_EQ(run.sounds[3].volume, c.releaseVolume);
+    EXPECT_FLOAT_EQ(run.sounds[3].pan, columnPan(c.game->viewport, c.releaseColumn));
   }
 }
 
-TEST(GridRooms, ABlockedKeyLeansOnlyOnceTheStepHasCooledDown) {
-  CleanWorld world;
-  SmallGrid big;
-  SmallGrid2 small;
+TEST_F(GridRoomsTest, CellsDrawAtTheirCentresAndTheFigureAtItsOffset) {
+  struct Cell { int x, y, value; };
+  struct Case {
+    Game* game; GridFigure* figure; bool* flag; int size;
+    int cellX, cellY, offsetX, offsetY;  // the figure
+    std::vector<Cell> cells;
+    int spriteX, spriteY, spriteValue;   // a pixel of the sprite
+    int besideX, besideY, besideValue;   // the floor just past its edge
+    Cell pressed;                        // the button while its flag is up
+  };
+  const Case cases[] = {
+      {&big, &big.figure, &button0Held, 16, 5, 4, 4, 0,  // the sprite covers x 84..99
+       {{0, 0, 0}, {3, 0, testTileValue(5, 0, 0)}, {4, 1, testTileValue(13, 0, 0)},
+        {4, 2, testTileValue(6, 0, 0)}, {2, 3, testTileValue(21, 0, 0)}},
+       84, 72, testTileValue(7, 0, 0), 83, 72, testTileValue(13, 0, 0), {4, 2, testTileValue(6, 1, 0)}},
+      {&small, &small.figure, &button1Held, 8, 4, 2, 0, -2,  // the sprite covers y 14..21
+       {{7, 2, 0}, {0, 0, testTileValue(8, 0, 0)}, {1, 1, testTileValue(14, 0, 0)},
+        {2, 3, testTileValue(10, 0, 0)}, {6, 4, testTileValue(22, 0, 0)}},
+       36, 14, testTileValue(9, 0, 0), 36, 22, testTileValue(14, 0, 0), {2, 3, testTileValue(10, 1, 0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    // Each cell's image fills size x .. size x + size - 1 on both axes.
+    auto expectCell = [&](const Cell& cell) {
+      EXPECT_EQ(shownColour(*c.game, c.size * cell.x, c.size * cell.y), cell.value) << cell.x << "," << cell.y;
+      EXPECT_EQ(shownColour(*c.game, c.size * cell.x + c.size - 1, c.size * cell.y + c.size - 1), cell.value)
+          << cell.x << "," << cell.y;
+    };
+    place(*c.figure, c.cellX, c.cellY);
+    c.figure->offsetX = c.offsetX;
+    c.figure->offsetY = c.offsetY;
+    c.game->draw();
+    for (const Cell& cell : c.cells) expectCell(cell);
+    EXPECT_EQ(shownColour(*c.game, c.spriteX, c.spriteY), c.spriteValue);
+    EXPECT_EQ(shownColour(*c.game, c.besideX, c.besideY), c.besideValue);
+    *c.flag = true;
+    c.game->draw();
+    expectCell(c.pressed);
+  }
+}
+
+TEST_F(GridRoomsTest, ABlockedKeyLeansOnlyOnceTheStepHasCooledDown) {
   // Up steps one cell from (x, y); the wall above then blocks the held key.
   struct Case { Game* game; GridFigure* figure; int x, y; std::vector<int> offsetY; };
   const Case cases[] = {
@@ -284,10 +289,7 @@ TEST(GridRooms, ABlockedKeyLeansOnlyOnceTheStepHasCooledDown) {
   }
 }
 
-TEST(GridRooms, TilesAreDrawnMirroredTopToBottom) {
-  CleanWorld world;
-  SmallGrid big;
-  SmallGrid2 small;
+TEST_F(GridRoomsTest, TilesAreDrawnMirroredTopToBottom) {
   // Both figures on their start pads; the walls beside them.
   struct Case { Game* game; int tile, size, cellX, cellY; };
   const Case cases[] = {
@@ -310,10 +312,7 @@ TEST(GridRooms, TilesAreDrawnMirroredTopToBottom) {
   }
 }
 
-TEST(GridRooms, TheEndDissolvesThePictureToBlackBy64) {
-  CleanWorld world;
-  SmallGrid big;
-  SmallGrid2 small;
+TEST_F(GridRoomsTest, TheEndDissolvesThePictureToBlackBy64) {
   // (33 y) mod 64 is 63 only for y = 31 and y = 95: the last rows to go.
   struct Case { Game* game; int phase; bool lastRowsShow; };
   const Case cases[] = {{&big, 63, true}, {&big, 64, false}, {&small, 63, true},

@@ -7,19 +7,12 @@
 #include "core/DataPath.h"
 #include "gfx/TileBlitter.h"
 #include "gfx/Tileset.h"
+#include "tests/unit/SmallGame.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
 
 std::vector<Tile> parse(const std::string& text) { return parseTileset(text.data(), text.size()); }
-
-// A 64 x 48 game, the size of most small games.
-class SmallGame : public Game {
- public:
-  int width() override { return 64; }
-  int height() override { return 48; }
-  int textureSize() override { return 64; }
-};
 
 }  // namespace
 

@@ -23,6 +23,8 @@ int keyCodeFor(const std::string& name) {
   return -1;
 }
 
+std::string withoutComment(const std::string& line) { return line.substr(0, line.find('#')); }
+
 namespace {
 
 bool readNumber(std::istringstream& in, int64_t& out) {
@@ -43,9 +45,7 @@ bool parseKeyScript(const std::string& text, KeyScript& script, std::string& err
   int lineNumber = 0;
   while (std::getline(lines, line)) {
     ++lineNumber;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    std::istringstream in(line);
+    std::istringstream in(withoutComment(line));
     std::string command;
     if (!(in >> command)) continue;
     auto fail = [&](const std::string& why) {
@@ -62,6 +62,12 @@ bool parseKeyScript(const std::string& text, KeyScript& script, std::string& err
       if (!readNumber(in, n) || n < 0) return fail("expected a number of " + command);
       cursor += static_cast<uint32_t>(command == "ticks" ? n * 25 : n);
       continue;
+    } else if (command == "stall") {
+      if (!readNumber(in, n) || n < 1) return fail("expected how long to stall");
+      step.kind = ScriptStep::Stall;
+      step.value = n;
+      script.steps.push_back(step);
+      cursor += static_cast<uint32_t>(n);
     } else if (command == "press" || command == "release") {
       if (!(in >> word) || (step.key = keyCodeFor(word)) < 0) return fail("unknown key");
       step.kind = command == "press" ? ScriptStep::KeyDown : ScriptStep::KeyUp;

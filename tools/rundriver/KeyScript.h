@@ -5,6 +5,9 @@
 // start of the main loop; a cursor moves forward through the script:
 //   wait MS            move the cursor on by MS
 //   ticks N            move the cursor on by N ticks (25 ms each)
+//   stall MS           at the cursor the clock jumps by MS before the next
+//                      pass, as when the machine hitches: that pass then runs
+//                      up to 32 ticks at once. The cursor moves on by MS
 //   press KEY          key down at the cursor
 //   release KEY        key up at the cursor
 //   hold KEY MS        key down at the cursor, up MS later; the cursor moves on by MS
@@ -22,13 +25,13 @@
 #include <vector>
 
 struct ScriptStep {
-  enum Kind { KeyDown, KeyUp, Expect, Shot, Quit };
+  enum Kind { KeyDown, KeyUp, Expect, Shot, Stall, Quit };
   Kind kind = Quit;
   uint32_t atMs = 0;
   int key = 0;          // KeyDown, KeyUp
   std::string name;     // Expect: the number checked; Shot: the file
   std::string op;       // Expect
-  int64_t value = 0;    // Expect
+  int64_t value = 0;    // Expect; Stall: milliseconds
   int line = 0;         // where it stands in the script
 };
 
@@ -39,6 +42,9 @@ struct KeyScript {
 
 // Parses script text. On a bad line returns false and says why in error.
 bool parseKeyScript(const std::string& text, KeyScript& script, std::string& error);
+
+// A line of a script or results file without its comment ('#' to the end).
+std::string withoutComment(const std::string& line);
 
 // The key code for a name ("Left", "a", "276"), or -1.
 int keyCodeFor(const std::string& name);

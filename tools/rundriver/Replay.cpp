@@ -155,6 +155,9 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
           r.failures.push_back("line " + std::to_string(s.line) + ": expected " + s.name + " " + s.op +
                                " " + std::to_string(s.value) + ", got " + std::to_string(got) +
                                " at tick " + std::to_string(tickCount));
+      } else if (s.kind == ScriptStep::Stall) {
+        // No pass runs while the clock jumps; the next one sees all of it.
+        headless::advance(static_cast<uint32_t>(s.value));
       } else if (s.kind == ScriptStep::Shot && !options.shotFolder.empty()) {
         const int swaps = headless::swapCount();
         while (running && headless::swapCount() == swaps) {

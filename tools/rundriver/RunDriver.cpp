@@ -2,9 +2,12 @@
 // checks its expectations, saves its pictures and, if asked, its sound track.
 //
 //   quorvel-run SCRIPT [--seed N] [--display WxH] [--data DIR] [--shots DIR]
-//                      [--wav FILE] [--extra MS] [--trace MS]
+//                      [--wav FILE] [--extra MS] [--trace MS] [--expected]
 //   quorvel-run --each-game DIR [--display WxH] [--data DIR]
 // --trace prints where every figure is, every MS of game time: for writing scripts.
+// --expected prints only the run's results in the form of the stored
+// expected-results file (tests/run/walkthrough.expected), to refresh it when a
+// change of the run is meant.
 // Exits 0 when every expectation held, 1 otherwise, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include "games/SmallGrid.h"
 #include "games/SmallGrid2.h"
 #include "platform/HeadlessPlatform.h"
+#include "tools/rundriver/ExpectedResults.h"
 #include "tools/rundriver/KeyScript.h"
 #include "tools/rundriver/Replay.h"
 
@@ -56,7 +60,7 @@ void printTrace() {
 int usage() {
   std::fprintf(stderr,
                "usage: quorvel-run SCRIPT [--seed N] [--display WxH] [--data DIR] "
-               "[--shots DIR] [--wav FILE] [--extra MS] [--trace MS]\n");
+               "[--shots DIR] [--wav FILE] [--extra MS] [--trace MS] [--expected]\n");
   return 2;
 }
 
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
   // A script is needed unless --each-game is given.
   ReplayOptions options;
   std::string scriptPath, wavPath, eachGameFolder;
+  bool printExpected = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -85,6 +90,9 @@ int main(int argc, char** argv) {
       options.captureAudio = true;
     } else if (a == "--extra" && hasValue) {
       options.extraMs = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (a == "--expected") {
+      printExpected = true;
+      options.captureAudio = true;  // the sound track's hash is stored too
     } else if (a == "--each-game" && hasValue) {
       eachGameFolder = withSlash(argv[++i]);
     } else if (a == "--trace" && hasValue) {
@@ -121,6 +129,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ReplayResult r = replay(script, options);
+  if (printExpected) {
+    for (const std::string& f : r.failures) std::fprintf(stderr, "FAILED %s\n", f.c_str());
+    if (!r.started) {
+      std::fprintf(stderr, "start-up ended with status %d\n", r.exitStatus);
+      return 1;
+    }
+    std::fputs(formatExpected(resultsOf(options.display.seed, r), scriptPath).c_str(), stdout);
+    return r.failures.empty() ? 0 : 1;
+  }
   for (const Milestone& m : r.milestones)
     std::printf("tick %6d  %-12s %lld\n", m.tick, m.what.c_str(), static_cast<long long>(m.value));
   std::printf("frames %d, clock %u ms, frame hash %016llx\n", r.frames, r.endMs,
