@@ -19,6 +19,7 @@
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
 #include "audio/Mixer.h"
+#include "audio/MixerKernels.h"
 #include "audio/SampleBank.h"
 #include "core/DataPath.h"
 
@@ -63,7 +64,15 @@ void rewindSources() {
   sequencePosition = 0;
 }
 
+// The argument is the loop set (MixLevel): 0 scalar, 1 SSE4.1, 2 AVX2, 3 AVX-512.
 void BM_MixBuffer(benchmark::State& state) {
+  const MixLevel level = static_cast<MixLevel>(state.range(0));
+  if (!mixLevelAvailable(level)) {
+    state.SkipWithError("this processor or build lacks that instruction set");
+    return;
+  }
+  setMixLevel(level);
+  state.SetLabel(mixLevelName(level));
   setUpBusyMixer();
   uint8_t buffer[bufferFrames * 4];
   for (auto _ : state) {
@@ -81,8 +90,9 @@ void BM_MixBuffer(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds, benchmark::Counter::kIsRate);
   state.SetItemsProcessed(state.iterations() * bufferFrames);
   resetAudioState();
+  setMixLevel(bestMixLevel());
 }
-BENCHMARK(BM_MixBuffer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBuffer)->DenseRange(0, mixLevelCount - 1)->Unit(benchmark::kMicrosecond);
 
 bool startSamplesPresent() {
   for (int id = 0; id < startSampleCount; ++id) {
