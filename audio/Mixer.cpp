@@ -347,6 +347,9 @@ void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, int32
     const SampleFrames& sample = SampleBank[musicLayerIds[i]];
     const int32_t size = static_cast<int32_t>(sample.size());
     int32_t position = layerPosition[i];
+    // The next step's frames, as for the voices (a layer about to loop
+    // fetches its start itself).
+    if (position + 2 * frames <= size) prefetchNext(sample.data() + position + frames, frames);
     for (int k = 0; k < frames;) {
       if (position >= size) position = 0;
       const int run = std::min(frames - k, size - position);

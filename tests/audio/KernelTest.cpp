@@ -84,7 +84,7 @@ TEST(MixKernels, AVoiceAddsExactlyWhatTheScalarMixerAdds) {
         const MixKernels& kernels = *mixKernels(level);
         sums = start;
         kernels.addScaled(sums.data(), frames.data(), n, scales.left, scales.right, v, true);
-        ASSERT_EQ(sums, expected);
+        ASSERT_TRUE(sums == expected);
         // Without the clamp, for the values that cannot leave 16 bits (|v| up
         // to 23405, as sampleMayClip decides), from an odd frame on.
         const int first = 32768 - 23405, count = 2 * 23405 + 1;
@@ -119,6 +119,6 @@ TEST(MixKernels, ALayerAddsExactlyWhatTheScalarMixerAdds) {
     SCOPED_TRACE(mixLevelName(level));
     std::vector<int32_t> sums(expected.size(), 0);
     mixKernels(level)->addLayer(sums.data(), frames.data(), n, gain.data());
-    EXPECT_EQ(sums, expected);
+    EXPECT_TRUE(sums == expected);
   }
 }
