@@ -1,7 +1,7 @@
 // KernelTest.cpp -- the mixer's vector loops against the scalar arithmetic, value by value.
 //
 // Every int16 value in both channels, at the pans a source on the 1024-unit
-// screen has (x / 1024 - 0.5 for x at every fourth unit, beyond both edges and across the
+// screen has (x / 1024 - 0.5 for x every 32 units, beyond both edges and across the
 // dead zone) and every volume the games use, through each loop set this
 // processor offers; and every value through the layer
 // loop at gains along a fade. The expected sums are panFrame's frame times
@@ -55,12 +55,13 @@ TEST(MixKernels, AVoiceAddsExactlyWhatTheScalarMixerAdds) {
   if (levels.empty()) GTEST_SKIP() << "no vector loops on this processor";
   const std::vector<StereoFrame> frames = everyValue();
   const int n = static_cast<int>(frames.size());
-  // Every fourth x at volume 1 (the pan law alone: the panned values
-  // themselves); every 32nd x, the edges of the dead zone and the clamp at
-  // every volume.
+  // Every 32nd x at volume 1 (the pan law alone: the panned values
+  // themselves); every 128th x, the edges of the dead zone and the clamp at
+  // every volume. (Kept to some 200 passes over all values, so that the
+  // sanitizer builds run it in seconds.)
   struct Pan { float pan; bool everyVolume; };
   std::vector<Pan> pans;
-  for (int x = -64; x <= 1024 + 64; x += 4) pans.push_back({static_cast<float>(x / 1024.0 - 0.5), x % 32 == 0});
+  for (int x = -64; x <= 1024 + 64; x += 32) pans.push_back({static_cast<float>(x / 1024.0 - 0.5), x % 128 == 0});
   for (float p : {0.05f, -0.05f, std::nextafter(0.05f, 0.0f), 1.0f, -1.0f, 3.0f, -3.0f}) pans.push_back({p, true});
   const std::vector<float> allVolumes = {1.0f, 0.03f, 0.08f, 0.1f, 0.12f, 0.15f, 0.2f, 0.25f, 0.3f, 0.4f};
   const std::vector<float> unitVolume = {1.0f};

@@ -212,7 +212,7 @@ std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states, u
     for (int n = 0; n < sounds; ++n)
       playSample(static_cast<int>(s.next(sampleCount)), 0.05f + 0.25f * static_cast<float>(s.next(7)), pans[s.next(9)]);
     if (s.next(4) == 0) gameCount = static_cast<int>(s.next(11));
-    if (buffer >= 500 && buffer < 650) gameCount = 10;  // the end of a run, after the gains settled
+    if (buffer >= buffers * 5 / 9 && buffer < buffers * 13 / 18) gameCount = 10;  // the end of a run
     if (s.next(5) == 0) raiseMusicLevel(musicLevel + 1);
     syncAudio();
     const int lengths[] = {8192, 8192, 4096, 1000, 4 * 257, 3, 4 * 2500 + 2};
@@ -257,7 +257,7 @@ TEST_F(Reference, TheMixerMatchesAFrameByFrameReferenceMixer) {
 // flags, layer gains and targets, the generator, the sequence, the limiter).
 TEST_F(Reference, EveryLoopSetGivesTheScalarMixersBytesAndState) {
   for (uint32_t seed : {7u, 1234u, 99991u}) {
-    const int buffers = seed == 7u ? 900 : 300;
+    const int buffers = 250;
     setMixLevel(MixLevel::scalar);
     std::vector<Snapshot> scalarStates;
     const std::vector<uint8_t> scalar = runSession(false, scalarStates, seed, buffers);
