@@ -7,18 +7,28 @@
 // mixed per second of CPU time: 1000 means one buffer (92.9 ms of sound) takes
 // 92.9 us.
 //
+// The argument of BM_MixBuffer is the loop set: 0 the scalar mixer, 1 SSE4.1,
+// 2 AVX2, 3 AVX-512 (skipped where the processor lacks it). BM_PerVoiceAddAndClip
+// and BM_PlainSumThenClip mix the same sources in two simpler ways, so that
+// one run gives the ratios.
+//
 // BM_DecodeStartSamples: what initAudio decodes before the game starts
 // ("start", "music1", "mog0"), from the build's dat/samples; skipped when the
 // folder is missing.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
 #include "audio/Mixer.h"
+#include "audio/MixerKernels.h"
 #include "audio/SampleBank.h"
 #include "core/DataPath.h"
 
@@ -63,7 +73,15 @@ void rewindSources() {
   sequencePosition = 0;
 }
 
+// The argument is the loop set (MixLevel): 0 scalar, 1 SSE4.1, 2 AVX2, 3 AVX-512.
 void BM_MixBuffer(benchmark::State& state) {
+  const MixLevel level = static_cast<MixLevel>(state.range(0));
+  if (!mixLevelAvailable(level)) {
+    state.SkipWithError("this processor or build lacks that instruction set");
+    return;
+  }
+  setMixLevel(level);
+  state.SetLabel(mixLevelName(level));
   setUpBusyMixer();
   uint8_t buffer[bufferFrames * 4];
   for (auto _ : state) {
@@ -81,8 +99,98 @@ void BM_MixBuffer(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds, benchmark::Counter::kIsRate);
   state.SetItemsProcessed(state.iterations() * bufferFrames);
   resetAudioState();
+  setMixLevel(bestMixLevel());
 }
-BENCHMARK(BM_MixBuffer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBuffer)->DenseRange(0, mixLevelCount - 1)->Unit(benchmark::kMicrosecond);
+
+// The same 42 sources as BM_MixBuffer (32 voices with their pans and
+// volumes, nine layers, the sequence piece), for the two comparison mixers.
+struct Source {
+  const StereoFrame* frames;
+  float left, right;  // gain per channel
+};
+
+std::vector<Source> busySources() {
+  std::vector<Source> sources;
+  for (int v = 0; v < voiceCount; ++v) {
+    const float pan = (static_cast<float>(v) - 15.5f) / 31.0f;
+    const float side = std::fabs(pan) < 0.05f ? 0.0f : pan;
+    sources.push_back({SampleBank[sampleStep0 + v % 40].data(), 0.2f * (1.0f - 0.4f * side),
+                       0.2f * (1.0f + 0.4f * side)});
+  }
+  for (int i = 0; i < musicLayerCount; ++i) sources.push_back({SampleBank[musicLayerIds[i]].data(), 0.27f, 0.27f});
+  sources.push_back({SampleBank[levelSequenceIds[0]].data(), 0.34f, 0.34f});
+  return sources;
+}
+
+// A per-voice add-and-clip mixer in the manner of a classic SDL mixing
+// callback: each source's frames are copied to a scratch buffer, a panning
+// effect scales that copy per channel (8-bit channel volumes), and the copy is
+// then added into the 16-bit output at its volume (in 1/128), clipped after
+// every source.
+void BM_PerVoiceAddAndClip(benchmark::State& state) {
+  setUpBusyMixer();
+  const std::vector<Source> sources = busySources();
+  int16_t buffer[bufferFrames * 2];
+  int16_t scratch[bufferFrames * 2];
+  int position = 0;
+  for (auto _ : state) {
+    if (position >= rewindAt) position = 0;
+    std::fill(buffer, buffer + 2 * bufferFrames, 0);
+    for (const Source& s : sources) {
+      std::memcpy(scratch, s.frames + position, sizeof scratch);
+      const float loudest = std::max(s.left, s.right);
+      const int panLeft = static_cast<int>(255 * s.left / loudest), panRight = static_cast<int>(255 * s.right / loudest);
+      for (int i = 0; i < 2 * bufferFrames; i += 2) {
+        scratch[i] = static_cast<int16_t>(scratch[i] * panLeft / 255);
+        scratch[i + 1] = static_cast<int16_t>(scratch[i + 1] * panRight / 255);
+      }
+      const int volume = static_cast<int>(128 * loudest);
+      for (int i = 0; i < 2 * bufferFrames; ++i) {
+        const int32_t mixed = buffer[i] + scratch[i] * volume / 128;
+        buffer[i] = static_cast<int16_t>(std::min(32767, std::max(-32768, mixed)));
+      }
+    }
+    position += bufferFrames;
+    benchmark::DoNotOptimize(buffer);
+    benchmark::ClobberMemory();
+  }
+  state.counters["xRealTime"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds, benchmark::Counter::kIsRate);
+  resetAudioState();
+}
+BENCHMARK(BM_PerVoiceAddAndClip)->Unit(benchmark::kMicrosecond);
+
+// A plain 32-bit sum of the same sources, with integer gains in 1/256, then
+// one clip: no pan law, no layer gains, no limiter.
+void BM_PlainSumThenClip(benchmark::State& state) {
+  setUpBusyMixer();
+  const std::vector<Source> sources = busySources();
+  int32_t sums[bufferFrames * 2];
+  int16_t buffer[bufferFrames * 2];
+  int position = 0;
+  for (auto _ : state) {
+    if (position >= rewindAt) position = 0;
+    std::fill(sums, sums + 2 * bufferFrames, 0);
+    for (const Source& s : sources) {
+      const int16_t* v = reinterpret_cast<const int16_t*>(s.frames + position);
+      const int32_t gl = static_cast<int32_t>(s.left * 256), gr = static_cast<int32_t>(s.right * 256);
+      for (int i = 0; i < 2 * bufferFrames; i += 2) {
+        sums[i] += v[i] * gl;
+        sums[i + 1] += v[i + 1] * gr;
+      }
+    }
+    for (int i = 0; i < 2 * bufferFrames; ++i)
+      buffer[i] = static_cast<int16_t>(std::min(32767, std::max(-32768, sums[i] >> 8)));
+    position += bufferFrames;
+    benchmark::DoNotOptimize(buffer);
+    benchmark::ClobberMemory();
+  }
+  state.counters["xRealTime"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds, benchmark::Counter::kIsRate);
+  resetAudioState();
+}
+BENCHMARK(BM_PlainSumThenClip)->Unit(benchmark::kMicrosecond);
 
 bool startSamplesPresent() {
   for (int id = 0; id < startSampleCount; ++id) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/MixerKernels.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace {
@@ -179,8 +180,8 @@ struct Script {
 // A bank of varied samples: lengths from empty to several buffers, loud and
 // quiet, so that voices end inside runs, layers loop inside buffers and the
 // limiter drops and recovers.
-void setVariedBank() {
-  Script s{99};
+void setVariedBank(uint32_t seed) {
+  Script s{seed};
   for (int id = 0; id < sampleCount; ++id) {
     const int lengths[] = {0, 1, 7, 300, 2047, 2049, 5000, 13000};
     const int length = id == sampleMusic2 ? 0 : lengths[s.next(8)];
@@ -199,18 +200,19 @@ void setVariedBank() {
 // The session: 900 callbacks of varied lengths, with a main-loop pass
 // between them that starts sounds (any pan, volumes up to 1.5), moves
 // gameCount through 0..10 and raises the level.
-std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states) {
+std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states, uint32_t seed = 7,
+                                int buffers = 900) {
   resetAudioState();
-  setVariedBank();
-  Script s{7};
+  setVariedBank(seed * 14 + 1);
+  Script s{seed};
   std::vector<uint8_t> all;
   const float pans[] = {0.0f, 0.04f, -0.05f, 0.05f, 0.3f, -0.5f, 1.0f, -3.0f, 0.77f};
-  for (int buffer = 0; buffer < 900; ++buffer) {
+  for (int buffer = 0; buffer < buffers; ++buffer) {
     const int sounds = static_cast<int>(s.next(6));
     for (int n = 0; n < sounds; ++n)
       playSample(static_cast<int>(s.next(sampleCount)), 0.05f + 0.25f * static_cast<float>(s.next(7)), pans[s.next(9)]);
     if (s.next(4) == 0) gameCount = static_cast<int>(s.next(11));
-    if (buffer >= 500 && buffer < 650) gameCount = 10;  // the end of a run, after the gains settled
+    if (buffer >= buffers * 5 / 9 && buffer < buffers * 13 / 18) gameCount = 10;  // the end of a run
     if (s.next(5) == 0) raiseMusicLevel(musicLevel + 1);
     syncAudio();
     const int lengths[] = {8192, 8192, 4096, 1000, 4 * 257, 3, 4 * 2500 + 2};
@@ -231,7 +233,9 @@ std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states) {
 
 class Reference : public AudioTest {};
 
+// The scalar mixer; the vector loops are held to it below.
 TEST_F(Reference, TheMixerMatchesAFrameByFrameReferenceMixer) {
+  setMixLevel(MixLevel::scalar);
   std::vector<Snapshot> mixerStates, referenceStates;
   const std::vector<uint8_t> mixed = runSession(false, mixerStates);
   const std::vector<uint8_t> expected = runSession(true, referenceStates);
@@ -246,4 +250,34 @@ TEST_F(Reference, TheMixerMatchesAFrameByFrameReferenceMixer) {
   // The session did what it was meant to: sound, loud passages, layers, pieces.
   EXPECT_GT(mixed.size(), 1000000u);
   EXPECT_GT(referenceStates.back().sequenceIndex, 5);
+}
+
+// Every vector loop set against the scalar mixer: scripted sessions from
+// several seeds, byte for byte, and the state after every buffer (voices,
+// flags, layer gains and targets, the generator, the sequence, the limiter).
+TEST_F(Reference, EveryLoopSetGivesTheScalarMixersBytesAndState) {
+  for (uint32_t seed : {7u, 1234u, 99991u}) {
+    const int buffers = 250;
+    setMixLevel(MixLevel::scalar);
+    std::vector<Snapshot> scalarStates;
+    const std::vector<uint8_t> scalar = runSession(false, scalarStates, seed, buffers);
+    for (int l = 1; l < mixLevelCount; ++l) {
+      const MixLevel level = static_cast<MixLevel>(l);
+      if (!mixLevelAvailable(level)) continue;
+      SCOPED_TRACE(testing::Message() << mixLevelName(level) << " seed " << seed);
+      setMixLevel(level);
+      std::vector<Snapshot> states;
+      const std::vector<uint8_t> mixed = runSession(false, states, seed, buffers);
+      ASSERT_EQ(mixed.size(), scalar.size());
+      for (size_t i = 0; i < states.size(); ++i) {
+        expectSame(states[i], scalarStates[i], static_cast<int>(i));
+        if (HasFatalFailure()) break;
+      }
+      size_t first = 0;
+      while (first < mixed.size() && mixed[first] == scalar[first]) ++first;
+      EXPECT_EQ(first, mixed.size()) << "the first differing byte";
+      if (HasFatalFailure()) break;
+    }
+  }
+  setMixLevel(bestMixLevel());
 }

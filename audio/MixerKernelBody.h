@@ -1,0 +1,185 @@
+// MixerKernelBody.h -- the mixer's loops written once over a vector of NL doubles.
+//
+// Included inside an unnamed namespace by each kernel file, after that file
+// has defined its vector type VD, NL and the primitives used below (each a
+// single instruction or two of its instruction set). Nothing here may be
+// shared between the kernel files: each is built for its own processor.
+// Every operation is the scalar mixer's double operation in the same order,
+// so each value comes out bit for bit the same; the tails that do not fill a
+// vector use the same arithmetic one value at a time. Masks are of type VM.
+
+constexpr double layerScale = 0.3f;
+constexpr double gainStep = 0.00005f;
+constexpr double targetReached = 0.00005f;
+constexpr double limiterRecovery = 0.01f;
+constexpr double ceiling = 16383.0;
+
+inline double clamp16(double x) { return x < -32768.0 ? -32768.0 : (x > 32767.0 ? 32767.0 : x); }
+inline int32_t truncate(double x) { return static_cast<int32_t>(x); }
+inline int16_t value(const StereoFrame* src, int i) { return i % 2 ? src[i / 2].right : src[i / 2].left; }
+inline const int16_t* values(const StereoFrame* src) { return reinterpret_cast<const int16_t*>(src); }
+
+void addScaled(int32_t* sums, const StereoFrame* src, int frames, double scaleLeft, double scaleRight,
+               double volume, bool mayClip) {
+  const int n = 2 * frames;
+  const VD scale = vpair(scaleLeft, scaleRight);
+  const VD low = vset1(-32768.0), high = vset1(32767.0), gain = vset1(volume);
+  int i = 0;
+  if (mayClip) {
+    for (; i + 2 * NL <= n; i += 2 * NL) {
+      const VD a = vtrunc(vmin(vmax(vmul(vload16(values(src) + i), scale), low), high));
+      const VD b = vtrunc(vmin(vmax(vmul(vload16(values(src) + i + NL), scale), low), high));
+      vaddTruncated(sums + i, vmul(a, gain));
+      vaddTruncated(sums + i + NL, vmul(b, gain));
+    }
+  } else {
+    for (; i + 2 * NL <= n; i += 2 * NL) {
+      const VD a = vtrunc(vmul(vload16(values(src) + i), scale));
+      const VD b = vtrunc(vmul(vload16(values(src) + i + NL), scale));
+      vaddTruncated(sums + i, vmul(a, gain));
+      vaddTruncated(sums + i + NL, vmul(b, gain));
+    }
+  }
+  for (; i < n; ++i) {
+    const double x = clamp16(value(src, i) * (i % 2 ? scaleRight : scaleLeft));
+    sums[i] += truncate(static_cast<double>(truncate(x)) * volume);
+  }
+}
+
+void addLayer(int32_t* sums, const StereoFrame* src, int frames, const double* gain) {
+  const int n = 2 * frames;
+  const VD scale = vset1(layerScale);
+  int i = 0;
+  for (; i + 2 * NL <= n; i += 2 * NL) {
+    const VD a = vtrunc(vmul(vload16(values(src) + i), scale));
+    const VD b = vtrunc(vmul(vload16(values(src) + i + NL), scale));
+    vaddTruncated(sums + i, vmul(vgainPairs(gain + i / 2), a));
+    vaddTruncated(sums + i + NL, vmul(vgainPairs(gain + (i + NL) / 2), b));
+  }
+  for (; i < n; ++i) sums[i] += truncate(gain[i / 2] * truncate(value(src, i) * layerScale));
+}
+
+constexpr int layerVectors = (layerCount + NL - 1) / NL;
+// The loops over the layer vectors unrolled, so that the gains stay in registers.
+#if defined(__clang__)
+#define UNROLL_LAYERS _Pragma("unroll")
+#else
+#define UNROLL_LAYERS _Pragma("GCC unroll 8")
+#endif
+
+void stepLayers(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames) {
+  VD gain[layerVectors], target[layerVectors], rate[layerVectors];
+  VM mayDraw[layerVectors], fadesOut[layerVectors];
+  for (int g = 0; g < layerVectors; ++g) {
+    double s[NL], d[NL], f[NL];
+    for (int j = 0; j < NL; ++j) {
+      s[j] = step.steps[g * NL + j] ? -1.0 : 0.0;  // all bits set: a mask
+      d[j] = step.mayDraw[g * NL + j] ? -1.0 : 0.0;
+      f[j] = step.fadesOut[g * NL + j] ? -1.0 : 0.0;
+    }
+    gain[g] = vload(step.gain + g * NL);
+    target[g] = vload(step.target + g * NL);
+    // A layer that is not mixed steps by 0: its gain stays as it is.
+    rate[g] = vblend(vnonzero(vload(s)), vset1(gainStep), vset1(0.0));
+    mayDraw[g] = vnonzero(vload(d));
+    fadesOut[g] = vnonzero(vload(f));
+  }
+  const VD near = vset1(targetReached), farBelow = vset1(-targetReached);
+  const VD zero = vset1(0.0);
+  const int lanes = step.lanes;
+  for (int k = 0; k < frames; ++k) {
+    double before[layerVectors * NL];
+    UNROLL_LAYERS
+    for (int g = 0; g < layerVectors; ++g) vstore(before + g * NL, gain[g]);
+    UNROLL_LAYERS
+    for (int i = 0; i < layerCount; ++i) gainAt[i][k] = before[i];
+    unsigned drew = 0;
+    VM draws[layerVectors];
+    UNROLL_LAYERS
+    for (int g = 0; g < layerVectors; ++g) {
+      const VD d = vroundToFloat(vsub(target[g], gain[g]));
+      gain[g] = vadd(gain[g], vmul(d, rate[g]));
+      if (k == 0) target[g] = vblend(fadesOut[g], zero, target[g]);  // and stays 0
+      draws[g] = vand(mayDraw[g], vand(vless(d, near), vless(farBelow, d)));
+      drew |= vbits(draws[g]);
+    }
+    if (drew == 0) continue;
+    // Rare: some layer has reached its target. The draws go layer by layer.
+    double all[layerVectors * NL];
+    bool reached[layerVectors * NL];
+    UNROLL_LAYERS
+    for (int g = 0; g < layerVectors; ++g) {
+      vstore(all + g * NL, target[g]);
+      const unsigned bits = vbits(draws[g]);
+      for (int j = 0; j < NL; ++j) reached[g * NL + j] = (bits >> j) & 1u;
+    }
+    for (int i = 0; i < lanes; ++i)
+      if (reached[i]) all[i] = 0.75f + static_cast<float>(nextLayerRandom()) / 128.0f;
+    UNROLL_LAYERS
+    for (int g = 0; g < layerVectors; ++g) target[g] = vload(all + g * NL);
+  }
+  for (int g = 0; g < layerVectors; ++g) {
+    vstore(step.gain + g * NL, gain[g]);
+    vstore(step.target + g * NL, target[g]);
+  }
+}
+
+// The serial recursion of the limiter's gain, as two doubles (left, right)
+// holding float values: a loud sum sets g = min(g, 16383 / m); otherwise
+// g = float(g + (t - g) x 0.01).
+inline void limiterGains(const double* ask, double* gains, int frames, float* gainOut) {
+  __m128d g = _mm_set_pd(gainOut[1], gainOut[0]);
+  const __m128d rate = _mm_set1_pd(limiterRecovery), zero = _mm_setzero_pd();
+  for (int k = 0; k < frames; ++k) {
+    const __m128d a = _mm_loadu_pd(ask + 2 * k);
+    const __m128d loud = _mm_cmplt_pd(a, zero);
+    const __m128d dropped = _mm_min_pd(g, _mm_sub_pd(zero, a));
+    const __m128d recovered = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(g, _mm_mul_pd(_mm_sub_pd(a, g), rate))));
+    g = _mm_blendv_pd(recovered, dropped, loud);
+    _mm_storeu_pd(gains + 2 * k, g);
+  }
+  double last[2];
+  _mm_storeu_pd(last, g);
+  gainOut[0] = static_cast<float>(last[0]);
+  gainOut[1] = static_cast<float>(last[1]);
+}
+
+void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out) {
+  const int n = 2 * frames;
+  // First, a vector at a time, what each sum asks of the gain: for a loud sum
+  // (above the ceiling) float(16383 / m), stored negated; otherwise the
+  // recovery target t = float(1 - (max(m / 16383, 0.5) - 0.5) x 0.5).
+  double ask[2 * mixChunkFrames];
+  const VD bound = vset1(ceiling), half = vset1(0.5), one = vset1(1.0);
+  int i = 0;
+  for (; i + NL <= n; i += NL) {
+    const VD m = vabs(vloadSums(sums + i));
+    const VM loud = vless(bound, m);
+    const VD q = vdiv(vblend(loud, bound, m), vblend(loud, m, bound));
+    const VD t = vroundToFloat(vsub(one, vmul(vsub(vmax(q, half), half), half)));
+    vstore(ask + i, vblend(loud, vneg(vroundToFloat(q)), t));
+  }
+  for (; i < n; ++i) {
+    const int32_t s = sums[i];
+    const double m = s < 0 ? -static_cast<double>(s) : static_cast<double>(s);
+    const bool loud = m > ceiling;
+    const double q = (loud ? ceiling : m) / (loud ? m : ceiling);
+    const double x = q > 0.5 ? q : 0.5;
+    ask[i] = loud ? -static_cast<double>(static_cast<float>(q))
+                  : static_cast<double>(static_cast<float>(1.0 - (x - 0.5) * 0.5));
+  }
+  // Then the gains, frame after frame, both channels at once: the only part
+  // that depends on the frame before.
+  double gains[2 * mixChunkFrames];
+  limiterGains(ask, gains, frames, gainOut);
+  // And the output samples, a vector at a time.
+  i = 0;
+  for (; i + NL <= n; i += NL) vstoreLow16(out + 2 * i, vmul(vloadSums(sums + i), vload(gains + i)));
+  for (; i < n; ++i) {
+    const uint16_t bits = static_cast<uint16_t>(static_cast<int16_t>(truncate(sums[i] * gains[i])));
+    out[2 * i] = static_cast<uint8_t>(bits & 0xFF);
+    out[2 * i + 1] = static_cast<uint8_t>(bits >> 8);
+  }
+}
+
+const MixKernels kernels = {addScaled, addLayer, stepLayers, limit};

@@ -1,0 +1,79 @@
+// MixerKernels.h -- the mixer's inner loops in vector form, and which set mixAudio uses.
+//
+// The scalar mixer in Mixer.cpp is the reference and the fallback. On x86-64
+// the same arithmetic is also built for SSE4.1, AVX2 and AVX-512 (each kernel
+// file with its own instruction set and without contracted multiply-adds);
+// the best set the processor supports is chosen at start-up. Every kernel
+// gives exactly the scalar mixer's bytes and state: the products are the
+// same double operations, truncation toward zero stays truncation, and the
+// serial parts (the layer gains, the limiter's gain) keep their order.
+// Elsewhere (another processor, the web build) only the scalar mixer exists.
+#pragma once
+
+#include <cstdint>
+
+#include "audio/SampleBank.h"
+
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
+#define QUORVEL_MIX_KERNELS 1
+#else
+#define QUORVEL_MIX_KERNELS 0
+#endif
+
+enum class MixLevel { scalar, sse41, avx2, avx512 };
+constexpr int mixLevelCount = 4;
+
+const char* mixLevelName(MixLevel level);
+// Built here and supported by this processor.
+bool mixLevelAvailable(MixLevel level);
+// The best available level: what mixAudio uses unless told otherwise.
+MixLevel bestMixLevel();
+// Makes mixAudio use level (tests and benchmarks), or the best available one
+// below it. Not while a mixer callback may run.
+void setMixLevel(MixLevel level);
+MixLevel currentMixLevel();
+
+// Frames mixed per step; the sums of one step live on the stack.
+constexpr int mixChunkFrames = 256;
+constexpr int layerCount = 9;
+constexpr int layerLanes = 16;  // the nine layers, padded to whole vectors
+
+// The nine layer gains of one step, stepped frame by frame as a vector.
+struct LayerStep {
+  double gain[layerLanes];    // in/out
+  double target[layerLanes];  // in/out, float values
+  bool steps[layerLanes];     // the layer is mixed: its gain moves
+  bool mayDraw[layerLanes];   // it draws a new target when within reach of its target
+  bool fadesOut[layerLanes];  // its target is set to 0 every frame (the end of a run)
+  int lanes;                  // layers taking part (at most 9)
+};
+
+// One instruction set's loops. Sums are interleaved: sums[2k] left and
+// sums[2k + 1] right of frame k; "value" below is either channel.
+struct MixKernels {
+  // sums += trunc(trunc(clamp16(value x scale)) x volume), scale per channel:
+  // a voice (scale 1 when unpanned, or its pan factors) and a sequence piece.
+  // mayClip false: no value x scale leaves the 16-bit range, and the clamp is
+  // left out.
+  void (*addScaled)(int32_t* sums, const StereoFrame* src, int frames, double scaleLeft, double scaleRight,
+                    double volume, bool mayClip);
+  // sums += trunc(gain[k] x trunc(value x 0.3)): a music layer frame k.
+  void (*addLayer)(int32_t* sums, const StereoFrame* src, int frames, const double* gain);
+  // frames steps of the layer gains; gainAt[i][k] receives layer i's gain
+  // before the step of frame k. New targets come from nextLayerRandom, in
+  // order of frame and, within a frame, of layer.
+  void (*stepLayers)(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames);
+  // The limiter over frames frames: gain[0] left, gain[1] right (in/out);
+  // writes 16-bit little-endian stereo to out.
+  void (*limit)(const int32_t* sums, int frames, float* gain, uint8_t* out);
+};
+
+// The loops of level, or null when that level is not available (the scalar
+// level has none: it is Mixer.cpp's own code).
+const MixKernels* mixKernels(MixLevel level);
+
+// Each kernel file's loops, null when the file was built without its
+// instruction set.
+extern const MixKernels* const mixKernelsSse41;
+extern const MixKernels* const mixKernelsAvx2;
+extern const MixKernels* const mixKernelsAvx512;

@@ -1,0 +1,68 @@
+// MixerKernelsAvx512.cpp -- the mixer's loops for AVX-512 (F, BW, VL): eight doubles a vector.
+#include "audio/MixerKernels.h"
+
+#if QUORVEL_MIX_KERNELS && defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VL__)
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12's own AVX-512 intrinsics start from a deliberately undefined vector,
+// which its flow analysis reports as maybe uninitialised.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+int32_t nextLayerRandom();
+
+namespace {
+
+using VD = __m512d;
+using VM = __mmask8;
+constexpr int NL = 8;
+
+inline VD vset1(double x) { return _mm512_set1_pd(x); }
+inline VD vpair(double l, double r) { return _mm512_set_pd(r, l, r, l, r, l, r, l); }
+inline VD vload(const double* p) { return _mm512_loadu_pd(p); }
+inline void vstore(double* p, VD x) { _mm512_storeu_pd(p, x); }
+inline VD vload16(const int16_t* p) {
+  return _mm512_cvtepi32_pd(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+inline VD vloadSums(const int32_t* p) {
+  return _mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+inline VD vadd(VD a, VD b) { return _mm512_add_pd(a, b); }
+inline VD vsub(VD a, VD b) { return _mm512_sub_pd(a, b); }
+inline VD vmul(VD a, VD b) { return _mm512_mul_pd(a, b); }
+inline VD vdiv(VD a, VD b) { return _mm512_div_pd(a, b); }
+inline VD vmin(VD a, VD b) { return _mm512_min_pd(a, b); }
+inline VD vmax(VD a, VD b) { return _mm512_max_pd(a, b); }
+inline VD vabs(VD x) {
+  return _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(x), _mm512_set1_epi64(0x7FFFFFFFFFFFFFFF)));
+}
+inline VD vneg(VD x) {
+  return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(x), _mm512_set1_epi64(INT64_MIN)));
+}
+inline VD vtrunc(VD x) { return _mm512_roundscale_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+inline VD vroundToFloat(VD x) { return _mm512_cvtps_pd(_mm512_cvtpd_ps(x)); }
+inline void vaddTruncated(int32_t* sums, VD x) {
+  __m256i* p = reinterpret_cast<__m256i*>(sums);
+  _mm256_storeu_si256(p, _mm256_add_epi32(_mm256_loadu_si256(p), _mm512_cvttpd_epi32(x)));
+}
+inline void vstoreLow16(uint8_t* out, VD x) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvtepi32_epi16(_mm512_cvttpd_epi32(x)));
+}
+// gain[0], gain[0], gain[1], gain[1], ...: one gain for both channels of a frame.
+inline VD vgainPairs(const double* gain) {
+  return _mm512_permutexvar_pd(_mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0), _mm512_castpd256_pd512(_mm256_loadu_pd(gain)));
+}
+inline VM vless(VD a, VD b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+inline VM vnonzero(VD x) { return _mm512_cmp_pd_mask(x, _mm512_setzero_pd(), _CMP_NEQ_UQ); }
+inline VM vand(VM a, VM b) { return static_cast<VM>(a & b); }
+inline unsigned vbits(VM m) { return m; }
+inline VD vblend(VM m, VD a, VD b) { return _mm512_mask_blend_pd(m, b, a); }  // a where m
+
+#include "audio/MixerKernelBody.h"
+
+}  // namespace
+
+const MixKernels* const mixKernelsAvx512 = &kernels;
+#else
+const MixKernels* const mixKernelsAvx512 = nullptr;
+#endif

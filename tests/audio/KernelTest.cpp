@@ -1,0 +1,125 @@
+// KernelTest.cpp -- the mixer's vector loops against the scalar arithmetic, value by value.
+//
+// Every int16 value in both channels, at the pans a source on the 1024-unit
+// screen has (x / 1024 - 0.5 for x every 32 units, beyond both edges and across the
+// dead zone) and every volume the games use, through each loop set this
+// processor offers; and every value through the layer
+// loop at gains along a fade. The expected sums are panFrame's frame times
+// the volume, truncated: what the scalar mixer adds.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "audio/MixerKernels.h"
+#include "tests/audio/AudioTestSupport.h"
+
+namespace {
+
+std::vector<MixLevel> vectorLevels() {
+  std::vector<MixLevel> levels;
+  for (int l = 1; l < mixLevelCount; ++l)
+    if (mixLevelAvailable(static_cast<MixLevel>(l))) levels.push_back(static_cast<MixLevel>(l));
+  return levels;
+}
+
+// Frame k: left k - 32768 (every value, ascending), right the same descending.
+std::vector<StereoFrame> everyValue() {
+  std::vector<StereoFrame> frames(65536);
+  for (int k = 0; k < 65536; ++k)
+    frames[static_cast<size_t>(k)] = StereoFrame{static_cast<int16_t>(k - 32768), static_cast<int16_t>(32767 - k)};
+  return frames;
+}
+
+}  // namespace
+
+TEST(MixKernels, TheMachineOffersItsBestLevel) {
+  // On x86-64 every level this build has and the processor supports is there;
+  // the scalar mixer always is.
+  EXPECT_TRUE(mixLevelAvailable(MixLevel::scalar));
+  EXPECT_EQ(mixKernels(MixLevel::scalar), nullptr);
+  EXPECT_EQ(currentMixLevel(), bestMixLevel());
+  setMixLevel(MixLevel::avx512);
+  EXPECT_TRUE(mixLevelAvailable(currentMixLevel()));
+  setMixLevel(MixLevel::scalar);
+  EXPECT_EQ(currentMixLevel(), MixLevel::scalar);
+  setMixLevel(bestMixLevel());
+#if QUORVEL_MIX_KERNELS && defined(__x86_64__)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) {
+    EXPECT_EQ(bestMixLevel(), MixLevel::avx512);
+  }
+#endif
+}
+
+TEST(MixKernels, AVoiceAddsExactlyWhatTheScalarMixerAdds) {
+  const std::vector<MixLevel> levels = vectorLevels();
+  if (levels.empty()) GTEST_SKIP() << "no vector loops on this processor";
+  const std::vector<StereoFrame> frames = everyValue();
+  const int n = static_cast<int>(frames.size());
+  // Every 32nd x at volume 1 (the pan law alone: the panned values
+  // themselves); every 128th x, the edges of the dead zone and the clamp at
+  // every volume. (Kept to some 200 passes over all values, so that the
+  // sanitizer builds run it in seconds.)
+  struct Pan { float pan; bool everyVolume; };
+  std::vector<Pan> pans;
+  for (int x = -64; x <= 1024 + 64; x += 32) pans.push_back({static_cast<float>(x / 1024.0 - 0.5), x % 128 == 0});
+  for (float p : {0.05f, -0.05f, std::nextafter(0.05f, 0.0f), 1.0f, -1.0f, 3.0f, -3.0f}) pans.push_back({p, true});
+  const std::vector<float> allVolumes = {1.0f, 0.03f, 0.08f, 0.1f, 0.12f, 0.15f, 0.2f, 0.25f, 0.3f, 0.4f};
+  const std::vector<float> unitVolume = {1.0f};
+  // The sums start from values of both signs, so an addition that drops a
+  // carry or a lane shows.
+  std::vector<int32_t> start(2 * static_cast<size_t>(n));
+  for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<int32_t>(i * 40503u % 200001u) - 100000;
+  std::vector<int32_t> expected(start.size()), sums(start.size());
+  std::vector<StereoFrame> panned(frames.size());
+  for (const auto& [pan, everyVolume] : pans) {
+    for (size_t k = 0; k < frames.size(); ++k) panned[k] = panFrame(frames[k], pan);
+    const VoiceScales scales = voiceScales(pan, 1.0f);
+    for (float volume : everyVolume ? allVolumes : unitVolume) {
+      const double v = volume;
+      for (size_t k = 0; k < frames.size(); ++k) {
+        expected[2 * k] = start[2 * k] + static_cast<int32_t>(panned[k].left * v);
+        expected[2 * k + 1] = start[2 * k + 1] + static_cast<int32_t>(panned[k].right * v);
+      }
+      for (MixLevel level : levels) {
+        SCOPED_TRACE(testing::Message() << mixLevelName(level) << " pan " << pan << " volume " << volume);
+        const MixKernels& kernels = *mixKernels(level);
+        sums = start;
+        kernels.addScaled(sums.data(), frames.data(), n, scales.left, scales.right, v, true);
+        ASSERT_TRUE(sums == expected);
+        // Without the clamp, for the values that cannot leave 16 bits (|v| up
+        // to 23405, as sampleMayClip decides), from an odd frame on.
+        const int first = 32768 - 23405, count = 2 * 23405 + 1;
+        sums = start;
+        kernels.addScaled(sums.data() + 2 * first, frames.data() + first, count, scales.left, scales.right, v, false);
+        ASSERT_TRUE(std::equal(sums.begin() + 2 * first, sums.begin() + 2 * (first + count), expected.begin() + 2 * first));
+      }
+    }
+  }
+}
+
+TEST(MixKernels, ALayerAddsExactlyWhatTheScalarMixerAdds) {
+  const std::vector<MixLevel> levels = vectorLevels();
+  if (levels.empty()) GTEST_SKIP() << "no vector loops on this processor";
+  const std::vector<StereoFrame> frames = everyValue();
+  const int n = static_cast<int>(frames.size());
+  // Gains along a fade in, at targets, and fading out; one per frame.
+  std::vector<double> gain(frames.size());
+  double g = 0.0;
+  for (size_t k = 0; k < gain.size(); ++k) {
+    gain[k] = g;
+    g += static_cast<float>(0.99f - g) * static_cast<double>(0.00005f) * 7;
+  }
+  std::vector<int32_t> expected(2 * frames.size(), 0);
+  for (size_t k = 0; k < frames.size(); ++k) {
+    const int16_t a = static_cast<int16_t>(static_cast<int32_t>(frames[k].left * static_cast<double>(0.3f)));
+    const int16_t b = static_cast<int16_t>(static_cast<int32_t>(frames[k].right * static_cast<double>(0.3f)));
+    expected[2 * k] = static_cast<int32_t>(gain[k] * a);
+    expected[2 * k + 1] = static_cast<int32_t>(gain[k] * b);
+  }
+  for (MixLevel level : levels) {
+    SCOPED_TRACE(mixLevelName(level));
+    std::vector<int32_t> sums(expected.size(), 0);
+    mixKernels(level)->addLayer(sums.data(), frames.data(), n, gain.data());
+    EXPECT_TRUE(sums == expected);
+  }
+}
