@@ -20,7 +20,7 @@ async function playScript(browser, base) {
   // The page's own picture, for the README, once the nine games are on the screen.
   const picture = (async () => {
     while (!await page.evaluate(() => window.quorvelScriptReport !== undefined &&
-                                      quorvelScriptReport.shots.some(s => s.name === 'nine-games') ||
+                                      quorvelScriptReport.shots.some(s => s.name === 'nine-games.png') ||
                                       document.body.dataset.exitStatus !== undefined))
       await new Promise(resolve => setTimeout(resolve, 300));
     await page.screenshot({path: path.join(outFolder, 'web.png')});
