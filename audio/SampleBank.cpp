@@ -1,10 +1,6 @@
-// SampleBank.cpp -- decoding Ogg Vorbis files into the bank, and the SampleLoader thread.
+// SampleBank.cpp -- filling the bank with decoded sounds, and the SampleLoader thread.
 #include "audio/SampleBank.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -27,25 +23,6 @@ std::thread& loaderThread() {
 std::string samplePath(const std::string& name) { return dataPath("samples/" + name + ".ogg"); }
 
 }  // namespace
-
-SampleFrames loadSampleFile(const std::string& path) {
-  int channels = 0;
-  short* buffer = nullptr;
-  const int n = stb_vorbis_decode_filename(path.c_str(), &channels, nullptr, &buffer);
-  SampleFrames frames;
-  // A stream of no frames still comes with a buffer; a failure comes with none.
-  if (n > 0 && channels > 0 && buffer) {
-    frames.resize(static_cast<size_t>(n));
-    // The buffer holds channels values per frame, interleaved.
-    const int rightChannel = channels >= 2 ? 1 : 0;
-    for (size_t k = 0; k < frames.size(); ++k) {
-      const short* frame = buffer + k * static_cast<size_t>(channels);
-      frames[k] = StereoFrame{frame[0], frame[rightChannel]};
-    }
-  }
-  std::free(buffer);
-  return frames;
-}
 
 SampleFrames loadSample(const std::string& name) { return loadSampleFile(samplePath(name)); }
 
@@ -73,7 +50,19 @@ void loadStartSamples() {
   }
 }
 
+bool loadNextSample() {
+  if (loaderCount >= sampleCount) return false;
+  storeSample(loaderCount, loadSample(sampleNames[loaderCount]));
+  std::lock_guard<std::mutex> hold(loaderLock);
+  loaderCount += 1;
+  return true;
+}
+
 void startSampleLoader() {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: its main loop calls loadNextSample once a pass.
+  return;
+#endif
   waitForSampleLoader();  // a loader of an earlier start-up (tests only) is done first
   // The paths are made here, so that the thread never touches the data
   // folder's string, which the process's exit may already have destroyed.

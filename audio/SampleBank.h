@@ -61,5 +61,10 @@ void loadStartSamples();
 
 // Step 6 of initAudio: starts the SampleLoader thread, which stores samples
 // loaderCount..45. The file paths are fixed here, from the data folder as it
-// is now.
+// is now. In the browser build, which has no threads, it does nothing.
 void startSampleLoader();
+
+// The loader's work on the calling thread, one sound at a time, where threads
+// are absent: stores sample loaderCount and raises it under loaderLock. False
+// (and nothing done) once all 46 are stored. No loader thread may run.
+bool loadNextSample();

@@ -1,5 +1,7 @@
 // SdlPlatform.cpp -- the platform seam on SDL 1.2 and fixed-function OpenGL.
 // With SdlMain.cpp, the only code of the game that includes SDL or OpenGL headers.
+// The browser build compiles it too, with its own video mode, events and nap
+// (platform/web/WebPlatform.cpp) in place of the parts marked below.
 #include <SDL.h>
 #include <GL/gl.h>
 
@@ -35,6 +37,7 @@ void platformDesktopSize(int& width, int& height) {
   height = info ? info->current_h : 0;
 }
 
+#ifndef __EMSCRIPTEN__  // video mode: see platform/web/WebPlatform.cpp
 namespace {
 
 // Drivers that show a player nothing, or only text: without a display classic
@@ -59,6 +62,7 @@ bool platformSetVideoMode(int& width, int& height) {
   height = surface->h;
   return true;
 }
+#endif
 
 void platformSetupDisplay(int width, int height, const float* quadVertices,
                           const float* quadTexCoords) {
@@ -116,6 +120,7 @@ void platformPresentGame(unsigned texture, const uint8_t* rgb, int size, const R
 
 void platformSwapBuffers() { SDL_GL_SwapBuffers(); }
 
+#ifndef __EMSCRIPTEN__  // events: see platform/web/WebPlatform.cpp
 bool platformPollEvent(PlatformEvent& event) {
   SDL_Event e;
   if (!SDL_PollEvent(&e)) return false;
@@ -127,10 +132,13 @@ bool platformPollEvent(PlatformEvent& event) {
   }
   return true;
 }
+#endif
 
+#ifndef __EMSCRIPTEN__  // the clock and the nap: see platform/web/WebPlatform.cpp
 uint32_t platformTicks() { return SDL_GetTicks(); }
 
 void platformDelay(uint32_t ms) { SDL_Delay(ms); }
+#endif
 
 bool platformOpenAudio(PlatformAudioCallback callback) {
   SDL_AudioSpec desired;

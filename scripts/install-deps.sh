@@ -12,7 +12,12 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
   python3 libebur128-dev libfftw3-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
+  emscripten binaryen chromium nodejs
 )
+
+# npm drives the browser test's puppeteer-core; a Node.js from elsewhere
+# brings its own npm, which Debian's package would clash with.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -157,6 +157,24 @@ TEST_F(Loader, StartUpDecodesThreeThenTheLoaderTheRest) {
   closeAudio();
 }
 
+// Where threads are absent the main loop loads one sound a pass instead.
+TEST_F(Loader, LoadingOneAtATimeFillsTheBankInOrderThenStops) {
+  TempDataFolder folder;
+  writeStartUpFixtures(folder);
+  resetAudioState();
+  loadStartSamples();
+  for (int next = startSampleCount; next < sampleCount; ++next) {
+    ASSERT_TRUE(loadNextSample());
+    ASSERT_EQ(loaderCount, next + 1);
+  }
+  EXPECT_FALSE(loadNextSample());
+  EXPECT_EQ(loaderCount, sampleCount);
+  EXPECT_EQ(SampleBank[sampleStep0].size(), static_cast<size_t>(1000 + 10 * sampleStep0));
+  EXPECT_EQ(SampleBank[sampleMogX].size(), static_cast<size_t>(1000 + 10 * sampleMogX));
+  EXPECT_TRUE(SampleBank[sampleMog1].empty());  // not a sound
+  EXPECT_TRUE(SampleBank[sampleStep1].empty());  // missing
+}
+
 TEST_F(Loader, NoSamplesFolderAtAllStillStarts) {
   TempDataFolder folder;
   setDataFolder(folder.root() + "nowhere/");
