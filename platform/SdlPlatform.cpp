@@ -8,9 +8,12 @@
 #include <cstring>
 #include <ctime>
 
+#ifndef __EMSCRIPTEN__
 #include "platform/DataFolder.h"
+#endif
 #include "platform/Platform.h"
 
+#ifndef __EMSCRIPTEN__  // data folder: the page has its data at /dat/
 // Where the install puts the data; the build defines both from the install
 // prefix, the second relative to the installed executable's folder.
 #ifndef QUORVEL_INSTALLED_DATA
@@ -24,6 +27,7 @@ std::string platformDataFolder() {
   const std::string unpacked = exe.empty() ? "" : exe + QUORVEL_INSTALLED_DATA_FROM_EXECUTABLE;
   return firstFolder({beside, QUORVEL_INSTALLED_DATA, unpacked}, "dat/");
 }
+#endif
 
 unsigned platformRandomSeed() { return static_cast<unsigned>(std::time(nullptr)); }
 

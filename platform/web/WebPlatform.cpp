@@ -33,6 +33,9 @@ int classicKey(int key) {
 
 }  // namespace
 
+// The data package is mounted at /dat by the page before the game starts.
+std::string platformDataFolder() { return "/dat/"; }
+
 bool platformSetVideoMode(int& width, int& height) {
   SDL_Surface* surface = SDL_SetVideoMode(width, height, 32, SDL_OPENGL);
   // Without WebGL the surface comes back all the same, with no context behind it.
@@ -65,6 +68,10 @@ uint32_t steadyNow = 0;
 void webUseSteadyClock() {
   steady = true;
   steadyNow = SDL_GetTicks();
+}
+
+void webStallSteadyClock(uint32_t ms) {
+  if (steady) steadyNow += ms;
 }
 
 uint32_t platformTicks() { return steady ? steadyNow : SDL_GetTicks(); }

@@ -1,8 +1,15 @@
 // WebPlatform.h -- what the browser's seam offers beyond the common one.
 #pragma once
 
+#include <cstdint>
+
 // From now on platformTicks is a clock that only the main loop's naps move on,
 // as in the headless seam: a replayed key script then meets the same ticks at
 // the same keys on every run, whatever the browser's frame rate. For the page
 // test; a player's page keeps the real clock.
 void webUseSteadyClock();
+
+// On the steady clock, jumps it by ms at once, as a hitch of the machine would
+// (a key script's "stall"); the next pass then runs all of it. The real clock
+// cannot be made to jump, so there it does nothing.
+void webStallSteadyClock(uint32_t ms);

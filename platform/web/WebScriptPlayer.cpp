@@ -197,6 +197,9 @@ void scriptBeforePass(const LoopClock& clock) {
       case ScriptStep::Shot:
         pendingShots.push_back(s.name);
         break;
+      case ScriptStep::Stall:
+        webStallSteadyClock(static_cast<uint32_t>(s.value));
+        break;
       case ScriptStep::Quit:
         break;  // a page has no window of its own to close
     }
