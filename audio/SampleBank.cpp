@@ -1,10 +1,8 @@
-// SampleBank.cpp -- decoding Ogg Vorbis files into the bank, and the SampleLoader thread.
+// SampleBank.cpp -- the bank, the three sounds of start-up and the SampleLoader thread.
 #include "audio/SampleBank.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
-#include <cstdlib>
+#include <exception>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -26,26 +24,11 @@ std::thread& loaderThread() {
 
 std::string samplePath(const std::string& name) { return dataPath("samples/" + name + ".ogg"); }
 
+std::thread startThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
 }  // namespace
 
-SampleFrames loadSampleFile(const std::string& path) {
-  int channels = 0;
-  short* buffer = nullptr;
-  const int n = stb_vorbis_decode_filename(path.c_str(), &channels, nullptr, &buffer);
-  SampleFrames frames;
-  // A stream of no frames still comes with a buffer; a failure comes with none.
-  if (n > 0 && channels > 0 && buffer) {
-    frames.resize(static_cast<size_t>(n));
-    // The buffer holds channels values per frame, interleaved.
-    const int rightChannel = channels >= 2 ? 1 : 0;
-    for (size_t k = 0; k < frames.size(); ++k) {
-      const short* frame = buffer + k * static_cast<size_t>(channels);
-      frames[k] = StereoFrame{frame[0], frame[rightChannel]};
-    }
-  }
-  std::free(buffer);
-  return frames;
-}
+std::thread (*makeLoaderThread)(std::function<void()> body) = startThread;
 
 SampleFrames loadSample(const std::string& name) { return loadSampleFile(samplePath(name)); }
 
@@ -79,14 +62,20 @@ void startSampleLoader() {
   // folder's string, which the process's exit may already have destroyed.
   std::vector<std::string> paths;
   for (int id = 0; id < sampleCount; ++id) paths.push_back(samplePath(sampleNames[id]));
-  loaderThread() = std::thread([paths = std::move(paths)] {
+  auto body = [paths = std::move(paths)] {
     // Only this thread writes loaderCount from now on, so it reads it unlocked.
     while (loaderCount < sampleCount) {
       storeSample(loaderCount, loadSampleFile(paths[static_cast<size_t>(loaderCount)]));
       std::lock_guard<std::mutex> hold(loaderLock);
       loaderCount += 1;
     }
-  });
+  };
+  try {
+    loaderThread() = makeLoaderThread(std::move(body));
+  } catch (const std::exception&) {
+    // No room for another thread (std::system_error) or its state: the game
+    // goes on with the three sounds it has, and the rest stay silent.
+  }
 }
 
 void waitForSampleLoader() {

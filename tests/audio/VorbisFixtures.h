@@ -1,4 +1,4 @@
-// VorbisFixtures.h -- Ogg Vorbis files made by the tests themselves (libvorbisenc), in a temporary data folder.
+// VorbisFixtures.h -- Ogg Vorbis files made by the tests themselves, in a temporary data folder.
 #pragma once
 
 #include <string>

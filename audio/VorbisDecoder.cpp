@@ -1,0 +1,76 @@
+// VorbisDecoder.cpp -- loadSampleFile: an Ogg Vorbis file into 16-bit stereo
+// frames, through libvorbisfile.
+//
+// This file alone holds the decoder, so that a build for another target can
+// put its own decoder of the same function in its place.
+#include <vorbis/codec.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "audio/SampleBank.h"
+#include "platform/Files.h"
+
+namespace {
+
+size_t readFile(void* buffer, size_t size, size_t count, void* file) {
+  return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
+}
+int seekFile(void* file, ogg_int64_t offset, int whence) {
+  return fseeko(static_cast<std::FILE*>(file), static_cast<off_t>(offset), whence);
+}
+long tellFile(void* file) { return static_cast<long>(ftello(static_cast<std::FILE*>(file))); }
+
+// The stream is closed by loadSampleFile, not by libvorbisfile.
+const ov_callbacks fileCallbacks = {readFile, seekFile, nullptr, tellFile};
+
+int16_t toSample(float x) {
+  const long v = std::lrint(x * 32768.0f);
+  return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+}
+
+// Appends up to n frames of the decoded channels: both channels of a stereo
+// link, a mono one on both sides, the first two of more.
+void appendFrames(SampleFrames& frames, float** pcm, int channels, size_t n) {
+  const float* left = pcm[0];
+  const float* right = pcm[channels >= 2 ? 1 : 0];
+  for (size_t k = 0; k < n; ++k) frames.push_back(StereoFrame{toSample(left[k]), toSample(right[k])});
+}
+
+SampleFrames decode(OggVorbis_File& vf) {
+  SampleFrames frames;
+  try {
+    while (frames.size() < maxSampleFrames) {
+      float** pcm = nullptr;
+      int link = 0;
+      const long n = ov_read_float(&vf, &pcm, 4096, &link);
+      if (n == OV_HOLE) continue;  // a gap in the pages: decoding goes on after it
+      if (n <= 0) break;           // the end, or damage that ends the stream
+      const vorbis_info* info = ov_info(&vf, link);
+      if (!info || info->channels < 1) break;
+      const size_t room = maxSampleFrames - frames.size();
+      appendFrames(frames, pcm, info->channels, static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room);
+    }
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the sound is cut where it got to.
+  }
+  return frames;
+}
+
+}  // namespace
+
+SampleFrames loadSampleFile(const std::string& path) {
+  std::FILE* f = openRegularFile(path.c_str());
+  if (!f) return {};
+  SampleFrames frames;
+  OggVorbis_File vf;
+  if (ov_open_callbacks(f, &vf, nullptr, 0, fileCallbacks) == 0) {
+    frames = decode(vf);
+    ov_clear(&vf);
+  }
+  std::fclose(f);
+  return frames;
+}
