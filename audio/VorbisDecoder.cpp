@@ -19,13 +19,12 @@ namespace {
 size_t readFile(void* buffer, size_t size, size_t count, void* file) {
   return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
 }
-int seekFile(void* file, ogg_int64_t offset, int whence) {
-  return fseeko(static_cast<std::FILE*>(file), static_cast<off_t>(offset), whence);
-}
-long tellFile(void* file) { return static_cast<long>(ftello(static_cast<std::FILE*>(file))); }
 
-// The stream is closed by loadSampleFile, not by libvorbisfile.
-const ov_callbacks fileCallbacks = {readFile, seekFile, nullptr, tellFile};
+// The file is read as a stream, front to back, never seeked: a damaged or cut
+// file then gives every packet before the damage, opening reads only the
+// headers, and chained streams follow one another. The file is closed by
+// loadSampleFile, not by libvorbisfile.
+const ov_callbacks fileCallbacks = {readFile, nullptr, nullptr, nullptr};
 
 int16_t toSample(float x) {
   const long v = std::lrint(x * 32768.0f);

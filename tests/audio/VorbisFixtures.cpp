@@ -55,3 +55,76 @@ bool writeOggVorbis(const std::string& path, const std::vector<Channel>& channel
       interleaved.push_back(static_cast<int16_t>(std::lrint(std::clamp(c[k], -1.0f, 1.0f) * 32767.0f)));
   return synth::writeOggVorbis(path, interleaved, static_cast<int>(channels.size()), rate, 0.6f, 1234);
 }
+
+std::string readBytes(const std::string& path) {
+  std::string bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+namespace {
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04c11db7, MSB first, no
+// reflection, initial value 0, over the page with its checksum field zeroed.
+uint32_t oggCrc(const std::string& page) {
+  uint32_t crc = 0;
+  for (unsigned char byte : page) {
+    crc ^= static_cast<uint32_t>(byte) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+  }
+  return crc;
+}
+
+void putLittleEndian(std::string& bytes, size_t at, uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+uint32_t getLittleEndian(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int k = 0; k < 4; ++k) value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+  return value;
+}
+
+}  // namespace
+
+std::string withCommentField(const std::string& ogg, CommentField field, uint32_t value) {
+  const size_t header = ogg.find(std::string("\x03vorbis", 7));
+  if (header == std::string::npos) return {};
+  const size_t page = ogg.rfind("OggS", header);
+  if (page == std::string::npos || page + 27 > ogg.size()) return {};
+  // The page: 27 bytes of header, a segment table, then the segments.
+  const size_t segments = static_cast<unsigned char>(ogg[page + 26]);
+  size_t length = 27 + segments;
+  for (size_t s = 0; s < segments; ++s) length += static_cast<unsigned char>(ogg[page + 27 + s]);
+  const size_t vendorLength = header + 7;
+  const size_t at = field == CommentField::VendorLength ? vendorLength
+                                                         : vendorLength + 4 + getLittleEndian(ogg, vendorLength);
+  if (at + 4 > page + length) return {};
+  std::string out = ogg;
+  putLittleEndian(out, at, value);
+  putLittleEndian(out, page + 22, 0);
+  putLittleEndian(out, page + 22, oggCrc(out.substr(page, length)));
+  return out;
+}
+
+std::string withSerial(const std::string& ogg, uint32_t serial) {
+  std::string out = ogg;
+  size_t page = 0;
+  while (page + 27 <= out.size() && out.compare(page, 4, "OggS") == 0) {
+    const size_t segments = static_cast<unsigned char>(out[page + 26]);
+    size_t length = 27 + segments;
+    if (page + length > out.size()) break;
+    for (size_t s = 0; s < segments; ++s) length += static_cast<unsigned char>(out[page + 27 + s]);
+    if (page + length > out.size()) break;
+    putLittleEndian(out, page + 14, serial);
+    putLittleEndian(out, page + 22, 0);
+    putLittleEndian(out, page + 22, oggCrc(out.substr(page, length)));
+    page += length;
+  }
+  return out;
+}
