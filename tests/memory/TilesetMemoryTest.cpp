@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "core/DataPath.h"
 #include "gfx/Tileset.h"
 
 namespace {
@@ -54,4 +55,25 @@ TEST(TilesetMemory, AFailedAllocationKeepsTheTilesReadSoFar) {
   }
   // With memory back, the same text gives every tile.
   EXPECT_EQ(parseTileset(text.data(), text.size()).size(), 10u);
+
+  // From a file, on the same budget, which is a quarter of the file's size:
+  // the file is parsed as it is read, never held whole.
+  const std::string dir = ::testing::TempDir() + "tileset_memory/";
+  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+  std::FILE* f = std::fopen((dir + "tileset").c_str(), "w");
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+  setDataFolder(dir);
+  budget = 5 * 64 * 64;
+  bool loaded = false;
+  try {
+    loaded = loadTileset();
+  } catch (const std::bad_alloc&) {
+    threw = true;
+  }
+  budget = -1;
+  setDataFolder("dat/");
+  EXPECT_FALSE(threw);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(Tileset.size(), tiles.size());
 }
