@@ -291,6 +291,7 @@ TEST_F(Loader, OnlyARegularFileIsASound) {
   {
     FifoInPlace fifo(folder.samplePath("pipe"), valid);
     EXPECT_TRUE(loadSample("pipe").empty());
+    EXPECT_FALSE(fifo.finish()) << "the loader waited for a writer";
   }
   std::filesystem::create_directory(folder.samplePath("folder"));
   EXPECT_TRUE(loadSample("folder").empty());
@@ -304,11 +305,12 @@ TEST_F(Loader, FifosAmongTheSoundsStallNothing) {
   TempDataFolder folder;
   writeStartUpFixtures(folder);
   const std::string terminal = readBytes(folder.samplePath("terminal"));
-  const FifoInPlace start(folder.samplePath("start"), terminal);
-  const FifoInPlace mog0(folder.samplePath("mog0"), terminal);
-  const FifoInPlace step0(folder.samplePath("step0"), terminal);
+  FifoInPlace start(folder.samplePath("start"), terminal);
+  FifoInPlace mog0(folder.samplePath("mog0"), terminal);
+  FifoInPlace step0(folder.samplePath("step0"), terminal);
   ASSERT_TRUE(initAudio());
   waitForSampleLoader();
+  for (FifoInPlace* fifo : {&start, &mog0, &step0}) EXPECT_FALSE(fifo->finish()) << "a loader waited for a writer";
   EXPECT_EQ(loaderCount, sampleCount);
   EXPECT_TRUE(SampleBank[sampleStart].empty());
   EXPECT_EQ(SampleBank[sampleMusic1].size(), 1010u);
@@ -319,21 +321,21 @@ TEST_F(Loader, FifosAmongTheSoundsStallNothing) {
   closeAudio();
 }
 
-// Twenty-one links of 30 s chained into one stream play 10.5 minutes: the
-// sound is cut at ten.
+// Twenty links of 31 s chained into one stream play 10 min 20 s: the sound
+// is cut at ten minutes, part way through a link and a decoded block.
 TEST_F(Loader, ASoundIsCutAtTenMinutes) {
   TempDataFolder folder;
   const std::string path = folder.samplePath("long");
-  ASSERT_TRUE(writeOggVorbis(path, {silence(30 * 22050)}));
+  ASSERT_TRUE(writeOggVorbis(path, {silence(31 * 22050 + 7)}));
   const std::string link = readBytes(path);
   std::string chain;
-  for (uint32_t serial = 1; serial <= 21; ++serial) chain += withSerial(link, serial);
+  for (uint32_t serial = 1; serial <= 20; ++serial) chain += withSerial(link, serial);
   ASSERT_TRUE(writeBytes(path, chain));
   EXPECT_EQ(loadSample("long").size(), maxSampleFrames);
   EXPECT_EQ(maxSampleFrames, 10u * 60 * 22050);
   // Two links are decoded whole.
   ASSERT_TRUE(writeBytes(path, withSerial(link, 1) + withSerial(link, 2)));
-  EXPECT_EQ(loadSample("long").size(), 2u * 30 * 22050);
+  EXPECT_EQ(loadSample("long").size(), 2u * (31 * 22050 + 7));
 }
 
 // When no thread can be made, start-up goes on without the loader: the three

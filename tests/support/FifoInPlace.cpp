@@ -19,6 +19,7 @@ struct FifoInPlace::Feeder {
   std::mutex lock;
   std::condition_variable wake;
   bool done = false;
+  bool fed = false;
   std::thread thread;
 };
 
@@ -29,14 +30,20 @@ FifoInPlace::FifoInPlace(const std::string& path, std::string bytes) : feeder_(n
   if (mkfifo(path.c_str(), 0600) != 0) std::abort();
   Feeder* f = feeder_;
   f->thread = std::thread([f] {
-    {
-      std::unique_lock<std::mutex> hold(f->lock);
-      if (f->wake.wait_for(hold, std::chrono::seconds(3), [f] { return f->done; })) return;
+    // From three seconds on, a reader may be waiting in open: look for one
+    // every tenth of a second. A non-blocking open for writing succeeds only
+    // when there is one.
+    std::chrono::milliseconds wait(3000);
+    int fd = -1;
+    while (fd < 0) {
+      {
+        std::unique_lock<std::mutex> hold(f->lock);
+        if (f->wake.wait_for(hold, wait, [f] { return f->done; })) return;
+      }
+      wait = std::chrono::milliseconds(100);
+      fd = open(f->path.c_str(), O_WRONLY | O_NONBLOCK);
     }
-    // Still there after three seconds: a reader may be waiting in open. A
-    // non-blocking open for writing succeeds only when one is.
-    const int fd = open(f->path.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) return;
+    f->fed = true;
     fcntl(fd, F_SETFL, 0);
     signal(SIGPIPE, SIG_IGN);
     size_t at = 0;
@@ -49,13 +56,18 @@ FifoInPlace::FifoInPlace(const std::string& path, std::string bytes) : feeder_(n
   });
 }
 
-FifoInPlace::~FifoInPlace() {
+bool FifoInPlace::finish() {
   {
     std::lock_guard<std::mutex> hold(feeder_->lock);
     feeder_->done = true;
   }
   feeder_->wake.notify_all();
-  feeder_->thread.join();
+  if (feeder_->thread.joinable()) feeder_->thread.join();
+  return feeder_->fed;
+}
+
+FifoInPlace::~FifoInPlace() {
+  finish();
   std::filesystem::remove(feeder_->path);
   delete feeder_;
 }

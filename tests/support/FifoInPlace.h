@@ -5,7 +5,7 @@
 
 // A FIFO at path for as long as the object lives. Should a reader open it and
 // wait for a writer, which a loader must never do, the FIFO is fed bytes after
-// a few seconds, so that the waiting reader goes on (and the test sees what it
+// three seconds, so that the waiting reader goes on (and the test sees what it
 // read) instead of hanging the test run.
 class FifoInPlace {
  public:
@@ -13,6 +13,9 @@ class FifoInPlace {
   ~FifoInPlace();
   FifoInPlace(const FifoInPlace&) = delete;
   FifoInPlace& operator=(const FifoInPlace&) = delete;
+
+  // Stops the feeder; true when it found a reader waiting and fed it.
+  bool finish();
 
  private:
   struct Feeder;

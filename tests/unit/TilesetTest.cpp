@@ -151,8 +151,9 @@ TEST(Tileset, AFifoIsMissingAndNeverWaitedFor) {
   std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
   setDataFolder(dir);
   {
-    const FifoInPlace fifo(dir + "tileset", "1 1 1 1 7");
+    FifoInPlace fifo(dir + "tileset", "1 1 1 1 7");
     EXPECT_FALSE(loadTileset());
+    EXPECT_FALSE(fifo.finish()) << "the loader waited for a writer";
   }
   setDataFolder("dat/");
 }
