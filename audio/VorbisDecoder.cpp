@@ -7,7 +7,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -26,17 +26,24 @@ size_t readFile(void* buffer, size_t size, size_t count, void* file) {
 // loadSampleFile, not by libvorbisfile.
 const ov_callbacks fileCallbacks = {readFile, nullptr, nullptr, nullptr};
 
+// A decoded value (-1..1, a little beyond when loud) as a 16-bit sample,
+// rounded to nearest and clamped. The shift by 32768 keeps the value positive
+// so that the plain conversion, which truncates, rounds.
 int16_t toSample(float x) {
-  const long v = std::lrint(x * 32768.0f);
-  return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+  float y = x * 32768.0f + 32768.5f;
+  y = y < 0.0f ? 0.0f : y > 65535.0f ? 65535.0f : y;
+  return static_cast<int16_t>(static_cast<int32_t>(y) - 32768);
 }
 
-// Appends up to n frames of the decoded channels: both channels of a stereo
-// link, a mono one on both sides, the first two of more.
+// Appends n frames of the decoded channels: both channels of a stereo link, a
+// mono one on both sides, the first two of more.
 void appendFrames(SampleFrames& frames, float** pcm, int channels, size_t n) {
   const float* left = pcm[0];
   const float* right = pcm[channels >= 2 ? 1 : 0];
-  for (size_t k = 0; k < n; ++k) frames.push_back(StereoFrame{toSample(left[k]), toSample(right[k])});
+  const size_t at = frames.size();
+  frames.resize(at + n);
+  StereoFrame* out = frames.data() + at;
+  for (size_t k = 0; k < n; ++k) out[k] = StereoFrame{toSample(left[k]), toSample(right[k])};
 }
 
 SampleFrames decode(OggVorbis_File& vf) {
