@@ -18,7 +18,9 @@ long long budget = -1;
 
 }  // namespace
 
-void* operator new(size_t size) {
+// Not inlined, so that the compiler never pairs a malloc it can see with a
+// delete of a new it cannot.
+[[gnu::noinline]] void* operator new(size_t size) {
   if (budget >= 0) {
     if (static_cast<long long>(size) > budget) throw std::bad_alloc();
     budget -= static_cast<long long>(size);
@@ -26,8 +28,8 @@ void* operator new(size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 TEST(TilesetMemory, AFailedAllocationKeepsTheTilesReadSoFar) {
   // Ten tiles of 64 x 64, each filled with its number.
