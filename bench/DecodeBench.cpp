@@ -4,6 +4,7 @@
 #include <stb_vorbis.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -56,7 +57,11 @@ void BM_Decode(benchmark::State& state) {
                                                        static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK_TEMPLATE(BM_Decode, decodeWithGame)->Arg(startSampleCount)->Arg(sampleCount)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Decode, decodeWithStb)->Arg(startSampleCount)->Arg(sampleCount)->Unit(benchmark::kMillisecond);
+// On a shared machine the fastest of several runs is the steadiest figure.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+BENCHMARK_TEMPLATE(BM_Decode, decodeWithGame)->Arg(startSampleCount)->Arg(sampleCount)
+    ->Unit(benchmark::kMillisecond)->Repetitions(9)->ComputeStatistics("min", fastest);
+BENCHMARK_TEMPLATE(BM_Decode, decodeWithStb)->Arg(startSampleCount)->Arg(sampleCount)
+    ->Unit(benchmark::kMillisecond)->Repetitions(9)->ComputeStatistics("min", fastest);
 
 }  // namespace
