@@ -1,6 +1,8 @@
-// SampleBank.cpp -- filling the bank with decoded sounds, and the SampleLoader thread.
+// SampleBank.cpp -- the bank, the three sounds of start-up and the SampleLoader thread.
 #include "audio/SampleBank.h"
 
+#include <exception>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -22,7 +24,11 @@ std::thread& loaderThread() {
 
 std::string samplePath(const std::string& name) { return dataPath("samples/" + name + ".ogg"); }
 
+std::thread startThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
 }  // namespace
+
+std::thread (*makeLoaderThread)(std::function<void()> body) = startThread;
 
 SampleFrames loadSample(const std::string& name) { return loadSampleFile(samplePath(name)); }
 
@@ -68,14 +74,20 @@ void startSampleLoader() {
   // folder's string, which the process's exit may already have destroyed.
   std::vector<std::string> paths;
   for (int id = 0; id < sampleCount; ++id) paths.push_back(samplePath(sampleNames[id]));
-  loaderThread() = std::thread([paths = std::move(paths)] {
+  auto body = [paths = std::move(paths)] {
     // Only this thread writes loaderCount from now on, so it reads it unlocked.
     while (loaderCount < sampleCount) {
       storeSample(loaderCount, loadSampleFile(paths[static_cast<size_t>(loaderCount)]));
       std::lock_guard<std::mutex> hold(loaderLock);
       loaderCount += 1;
     }
-  });
+  };
+  try {
+    loaderThread() = makeLoaderThread(std::move(body));
+  } catch (const std::exception&) {
+    // No room for another thread (std::system_error) or its state: the game
+    // goes on with the three sounds it has, and the rest stay silent.
+  }
 }
 
 void waitForSampleLoader() {

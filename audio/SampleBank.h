@@ -10,8 +10,11 @@
 // is skipped, a layer of it adds nothing); loading goes on with the next one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/SampleIds.h"
@@ -47,12 +50,18 @@ extern int32_t loaderCount;
 // 1 "music1", 2 "mog0".
 constexpr int startSampleCount = 3;
 
+// The longest sound kept: ten minutes at the device rate. A longer one is cut
+// there, so that no file can make the bank grow without end.
+constexpr size_t maxSampleFrames = 10 * 60 * 22050;
+
 // Decodes dataPath("samples/" + name + ".ogg"). Two channels as they are; one
 // channel played on both sides; of more than two, the first two. Empty when
-// the file is missing or cannot be decoded.
+// the path is missing, is not a regular file (a FIFO or a device never makes
+// it wait) or cannot be decoded; damage part way through keeps the frames
+// before it.
 SampleFrames loadSample(const std::string& name);
 
-// The same for a file given by its full path.
+// The same for a file given by its full path (audio/VorbisDecoder.cpp).
 SampleFrames loadSampleFile(const std::string& path);
 
 // Step 4 of initAudio, on the calling thread: while loaderCount < 3, stores
@@ -61,8 +70,15 @@ void loadStartSamples();
 
 // Step 6 of initAudio: starts the SampleLoader thread, which stores samples
 // loaderCount..45. The file paths are fixed here, from the data folder as it
-// is now. In the browser build, which has no threads, it does nothing.
+// is now. When no thread can be made, nothing is started and nothing is
+// reported: loaderCount stays where it is, the later sounds stay silent and
+// waitForSampleLoader returns at once. In the browser build, which has no
+// threads, it does nothing.
 void startSampleLoader();
+
+// How startSampleLoader makes its thread: std::thread(body). Tests put in one
+// that throws, as std::thread does when the machine has no room for a thread.
+extern std::thread (*makeLoaderThread)(std::function<void()> body);
 
 // The loader's work on the calling thread, one sound at a time, where threads
 // are absent: stores sample loaderCount and raises it under loaderLock. False

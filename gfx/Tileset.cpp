@@ -1,9 +1,10 @@
-// Tileset.cpp -- parsing "dat/tileset" into the Tileset.
+// Tileset.cpp -- parsing "dat/tileset" into the Tileset as it is read.
 #include "gfx/Tileset.h"
 
-#include <cstdio>
+#include <new>
 
 #include "core/DataPath.h"
+#include "platform/Files.h"
 
 std::vector<Tile> Tileset;
 
@@ -19,91 +20,132 @@ namespace {
 
 // Reads integers the way formatted extraction does: optional sign, decimal
 // digits, separated by white space. Fails on anything else or on overflow.
+// The text comes from memory, or from a file a buffer at a time, so a file is
+// never held whole.
 class IntReader {
  public:
   IntReader(const char* text, size_t length) : p_(text), end_(text + length) {}
+  explicit IntReader(std::FILE* file) : file_(file), p_(buffer_), end_(buffer_) {}
 
   bool next(int32_t& out) {
-    while (p_ < end_ && isSpace(*p_)) ++p_;
-    const char* q = p_;
+    int c = peek();
+    while (isSpace(c)) c = advance();
     bool negative = false;
-    if (q < end_ && (*q == '+' || *q == '-')) negative = (*q++ == '-');
-    if (q >= end_ || *q < '0' || *q > '9') return false;
+    if (c == '+' || c == '-') {
+      negative = c == '-';
+      c = advance();
+    }
+    if (!isDigit(c)) return false;
     int64_t value = 0;
-    while (q < end_ && *q >= '0' && *q <= '9') {
-      value = value * 10 + (*q++ - '0');
+    while (isDigit(c)) {
+      value = value * 10 + (c - '0');
       if (value > 2147483648LL) return false;
+      c = advance();
     }
     if (negative) value = -value;
     if (value > INT32_MAX || value < INT32_MIN) return false;
     out = static_cast<int32_t>(value);
-    p_ = q;
     return true;
   }
 
  private:
-  static bool isSpace(char c) {
+  static constexpr int end = -1;
+  static bool isSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
   }
+  static bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+  // The next character without taking it, or end.
+  int peek() {
+    if (p_ == end_ && !refill()) return end;
+    return static_cast<unsigned char>(*p_);
+  }
+  // Takes the next character and returns the one after it.
+  int advance() {
+    ++p_;
+    return peek();
+  }
+  bool refill() {
+    if (!file_) return false;
+    const size_t n = std::fread(buffer_, 1, sizeof buffer_, file_);
+    p_ = buffer_;
+    end_ = buffer_ + n;
+    return n > 0;
+  }
+
+  std::FILE* file_ = nullptr;
+  char buffer_[65536];
   const char* p_;
   const char* end_;
 };
 
-}  // namespace
-
-std::vector<Tile> parseTileset(const char* text, size_t length) {
-  std::vector<Tile> tiles;
-  IntReader in(text, length);
-  int32_t count = 0;
-  if (!in.next(count) || count < 0) return tiles;
-  if (count > maxTiles) count = maxTiles;
-  for (int32_t t = 0; t < count; ++t) {
-    Tile tile;
-    if (!in.next(tile.size) || !in.next(tile.frameRows) || !in.next(tile.frameColumns)) break;
-    if (tile.size < 0 || tile.size > maxTileSize || tile.frameRows < 0 || tile.frameColumns < 0 ||
-        static_cast<int64_t>(tile.frameRows) * tile.frameColumns > maxFramesPerTile)
-      break;
-    const size_t side = static_cast<size_t>(tile.size);
-    const size_t imageBytes = side * side;
-    const size_t images = static_cast<size_t>(tile.frameRows) * tile.frameColumns;
-    bool complete = true;
-    // The buffer grows with the values actually read, so a header that claims
-    // a huge tile in a short file costs no more memory than the file itself.
-    for (size_t image = 0; image < images && complete; ++image) {
-      const size_t base = image * imageBytes;
-      tile.data.resize(base + imageBytes, 0);
-      for (size_t p = 0; p < side && complete; ++p) {
-        for (size_t q = 0; q < side; ++q) {
-          int32_t value;
-          if (!in.next(value)) {
-            complete = false;
-            break;
-          }
-          // The k-th value (p = row, q = column) goes to element (S-1-q, S-1-p).
-          const size_t u = side - 1 - q;
-          const size_t v = side - 1 - p;
-          tile.data[base + u * side + v] = static_cast<uint8_t>(value & 0xFF);
-        }
+// Reads one tile's header and images; false when the tile is not complete.
+bool readTile(IntReader& in, Tile& tile) {
+  if (!in.next(tile.size) || !in.next(tile.frameRows) || !in.next(tile.frameColumns)) return false;
+  if (tile.size < 0 || tile.size > maxTileSize || tile.frameRows < 0 || tile.frameColumns < 0 ||
+      static_cast<int64_t>(tile.frameRows) * tile.frameColumns > maxFramesPerTile)
+    return false;
+  const size_t side = static_cast<size_t>(tile.size);
+  const size_t imageBytes = side * side;
+  const size_t images = static_cast<size_t>(tile.frameRows) * tile.frameColumns;
+  // The buffer grows an image at a time as values arrive, so a header that
+  // claims a huge tile in a short file costs no more memory than the file.
+  for (size_t image = 0; image < images; ++image) {
+    const size_t base = image * imageBytes;
+    tile.data.resize(base + imageBytes, 0);
+    for (size_t p = 0; p < side; ++p) {
+      for (size_t q = 0; q < side; ++q) {
+        int32_t value;
+        if (!in.next(value)) return false;
+        // The k-th value (p = row, q = column) goes to element (S-1-q, S-1-p).
+        const size_t u = side - 1 - q;
+        const size_t v = side - 1 - p;
+        tile.data[base + u * side + v] = static_cast<uint8_t>(value & 0xFF);
       }
     }
-    if (!complete) break;
-    tiles.push_back(std::move(tile));
+  }
+  return true;
+}
+
+std::vector<Tile> readTiles(IntReader& in) {
+  std::vector<Tile> tiles;
+  int32_t count = 0;
+  if (!in.next(count) || count < 0) return tiles;
+  // Every tile costs at least three numbers of the file, so the count needs
+  // no limit of its own: a count beyond the tiles present ends at the end.
+  for (int32_t t = 0; t < count; ++t) {
+    try {
+      Tile tile;
+      if (!readTile(in, tile)) break;
+      tiles.push_back(std::move(tile));
+    } catch (const std::bad_alloc&) {
+      break;  // out of memory: the tiles read completely so far are kept
+    }
   }
   return tiles;
 }
 
+}  // namespace
+
+std::vector<Tile> parseTileset(const char* text, size_t length) {
+  IntReader in(text, length);
+  return readTiles(in);
+}
+
+std::vector<Tile> readTileset(std::FILE* file) {
+  IntReader in(file);
+  return readTiles(in);
+}
+
 bool loadTileset() {
-  std::FILE* f = std::fopen(dataPath("tileset").c_str(), "rb");
+  std::FILE* f = openRegularFile(dataPath("tileset").c_str());
   if (!f) return false;
-  std::string text;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  // A file that opens but cannot be read (a folder, say) is as good as missing.
+  std::vector<Tile> tiles = readTileset(f);
+  // A file that opens but cannot be read is as good as missing.
   const bool readable = !std::ferror(f);
   std::fclose(f);
   if (!readable) return false;
-  Tileset = parseTileset(text.data(), text.size());
+  Tileset = std::move(tiles);
   return true;
 }
 

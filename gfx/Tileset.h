@@ -7,12 +7,15 @@
 // transparent and 16 for opaque black; only the low 8 bits are kept.
 //
 // A damaged file never crashes or hangs the loader: reading stops at the first
-// word that is not a number, at the end of the file, or at a count or size
-// beyond the limits below, and the tiles read completely until then are kept.
+// word that is not a number, at the end of the file, at a side or frame count
+// beyond the limits below, or when memory runs out, and the tiles read
+// completely until then are kept. The file is parsed as it is read, so memory
+// grows with the tiles kept, not with the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,16 +31,19 @@ struct Tile {
   const uint8_t* image(int frameRow, int frameColumn) const;
 };
 
-// Limits on what a tileset file may ask for.
-constexpr int32_t maxTiles = 1024;
+// Limits on what one tile may ask for: a side of 256 and 1024 frames, 64 MiB.
 constexpr int32_t maxTileSize = 256;
 constexpr int32_t maxFramesPerTile = 1024;
 
 // Parses tileset text into tiles (see above). Returns the tiles read completely.
 std::vector<Tile> parseTileset(const char* text, size_t length);
 
-// Reads the data folder's tileset into the global Tileset. False when the file
-// cannot be opened or read (start-up then ends with status 44).
+// The same, reading the open file from where it stands to where the tiles end.
+std::vector<Tile> readTileset(std::FILE* file);
+
+// Reads the data folder's tileset into the global Tileset. False when the path
+// is missing or not a regular file (a FIFO never makes it wait), or the file
+// cannot be read (start-up then ends with status 44).
 bool loadTileset();
 
 // The tile at index, or null when index is outside the Tileset.

@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
 # Sets up everything (packages, build, generated art and sound) and starts the game.
 # Usage: scripts/run.sh
+#        scripts/run.sh --explain STATUS   (prints what an exit status means)
+# The game itself prints nothing; when it ends with a status other than 0,
+# this script says in one line what the status means and what to do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# One line for each exit status of the README's table.
+explain() {
+  case "$1" in
+    0) ;;
+    1) echo "quorvel ended with status 1: the audio device cannot be opened; start or install a sound server (PulseAudio or PipeWire), or run with SDL_AUDIODRIVER=dummy to play without sound." ;;
+    4) echo "quorvel ended with status 4: SDL video cannot start (no X display?); run it on a desktop, or under xvfb-run -s '-screen 0 1024x768x24' scripts/run.sh." ;;
+    5) echo "quorvel ended with status 5: no full-screen OpenGL mode a player could see (no display, or a video driver that shows nothing); run it on a desktop, or under xvfb-run -s '-screen 0 1024x768x24' scripts/run.sh." ;;
+    44) echo "quorvel ended with status 44: dat/tileset cannot be opened; build it again with ninja -C build tileset_data." ;;
+    *) echo "quorvel ended with status $1, which is none of its own: it was stopped or crashed." ;;
+  esac
+}
+
+if [ "${1:-}" = "--explain" ]; then
+  explain "${2:?a status}"
+  exit 0
+fi
 
 scripts/install-deps.sh --if-missing
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -14,4 +34,7 @@ if [ -z "${SDL_AUDIODRIVER:-}" ] && ! ls /dev/snd/pcm* >/dev/null 2>&1 \
    && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/pipewire-0" ]; then
   export SDL_AUDIODRIVER=dummy
 fi
-exec build/quorvel
+status=0
+build/quorvel || status=$?
+explain "$status" >&2
+exit "$status"

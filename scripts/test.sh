@@ -2,7 +2,8 @@
 # Installs, builds and runs the whole test suite:
 #   - a clang build of everything with ThreadSanitizer, whose audio tests run
 #     the real loader thread and a device thread against the main thread;
-#   - a clang libFuzzer build of the tileset loader, run for a bounded time;
+#   - a clang libFuzzer build of the tileset loader and of the sound loader,
+#     each run for a bounded time, side by side;
 #   - a Release build of the Debian package (scripts/package.sh), which the
 #     tests check with lintian, install into an empty root, start and remove;
 #   - a g++ build with AddressSanitizer and UndefinedBehaviorSanitizer of the
@@ -26,7 +27,7 @@ echo "== libFuzzer build (clang)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON \
   -DCMAKE_CXX_FLAGS=-Werror >/dev/null
-ninja -C build-fuzz tileset_fuzz
+ninja -C build-fuzz tileset_fuzz sample_fuzz
 
 echo "== Clang warnings check of everything"
 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -42,6 +43,7 @@ cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DQUORVEL_TSAN_AUDIO_TESTS="$root/build-tsan/audio_tests" \
   -DQUORVEL_TILESET_FUZZER="$root/build-fuzz/tileset_fuzz" \
+  -DQUORVEL_SAMPLE_FUZZER="$root/build-fuzz/sample_fuzz" \
   -DQUORVEL_PACKAGE="$package" >/dev/null
 ninja -C build-check
 

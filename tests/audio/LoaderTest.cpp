@@ -1,11 +1,16 @@
 // LoaderTest.cpp -- loadSample on real Ogg Vorbis files, the SampleLoader thread, and audio start-up.
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "audio/SampleIds.h"
 #include "core/DataPath.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/audio/VorbisFixtures.h"
+#include "tests/support/FifoInPlace.h"
 
 namespace {
 
@@ -201,7 +206,7 @@ TEST_F(Loader, ADeviceThatCannotOpenFailsStartUp) {
   headless::reset(config);
   EXPECT_FALSE(initAudio());
   EXPECT_FALSE(headless::audioOpen());
-  waitForSampleLoader();  // started before the device, as the design orders it
+  waitForSampleLoader();  // started before the device is asked for
   EXPECT_EQ(loaderCount, sampleCount);
 }
 
@@ -235,5 +240,149 @@ TEST_F(Loader, ASecondStartUpLoadsFromScratch) {
   waitForSampleLoader();
   EXPECT_EQ(loaderCount, sampleCount);
   EXPECT_EQ(SampleBank[sampleMogX].size(), static_cast<size_t>(1000 + 10 * sampleMogX));
+  closeAudio();
+}
+
+namespace {
+
+// A valid stereo sound of 4 s (three pages of audio), the source of every
+// hostile file below.
+constexpr size_t validFrames = 88200;
+std::string validSound(const TempDataFolder& folder) {
+  const std::string path = folder.samplePath("valid");
+  EXPECT_TRUE(writeOggVorbis(path, {sine(validFrames, 440, 0.5), sine(validFrames, 660, 0.25)}));
+  return readBytes(path);
+}
+
+// What the test printed while body ran, on either stream.
+std::string outputOf(const std::function<void()>& body) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  body();
+  return ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+// Files a player could put in place of a sound: each ends at once and quietly,
+// as empty or as the frames before the damage.
+TEST_F(Loader, HostileFilesEndNormally) {
+  TempDataFolder folder;
+  const std::string valid = validSound(folder);
+  ASSERT_FALSE(valid.empty());
+  const size_t audioStart = valid.find("OggS", valid.find(std::string("\x05vorbis", 7)));
+  ASSERT_NE(audioStart, std::string::npos);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t fewest, most;  // the frames it may give
+  };
+  const Case cases[] = {
+      // A count whose table would wrap a 32-bit allocation size.
+      {"comment count 0x20000001", withCommentField(valid, CommentField::CommentCount, 0x20000001u), 0, 0},
+      {"comment count 0xFFFFFFFF", withCommentField(valid, CommentField::CommentCount, 0xFFFFFFFFu), 0, 0},
+      {"vendor length near 2 GB", withCommentField(valid, CommentField::VendorLength, 0x7FFFFFF0u), 0, 0},
+      {"vendor length 0xFFFFFFFF", withCommentField(valid, CommentField::VendorLength, 0xFFFFFFFFu), 0, 0},
+      {"cut inside the first page", valid.substr(0, 20), 0, 0},
+      {"cut inside the headers", valid.substr(0, audioStart - 100), 0, 0},
+      {"cut after the headers", valid.substr(0, audioStart), 0, 0},
+      // A cut keeps the pages before it.
+      {"cut half way through the sound", valid.substr(0, (audioStart + valid.size()) / 2), 20000, 60000},
+      {"cut one byte short", valid.substr(0, valid.size() - 1), 60000, validFrames - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.bytes.empty());
+    ASSERT_TRUE(writeBytes(folder.samplePath("hostile"), c.bytes));
+    size_t frames = 0;
+    EXPECT_EQ(outputOf([&] { frames = loadSample("hostile").size(); }), "");
+    EXPECT_GE(frames, c.fewest);
+    EXPECT_LE(frames, c.most);
+  }
+}
+
+// A FIFO, a folder or a device is no sound: it is empty without waiting for a writer.
+TEST_F(Loader, OnlyARegularFileIsASound) {
+  TempDataFolder folder;
+  const std::string valid = validSound(folder);
+  {
+    FifoInPlace fifo(folder.samplePath("pipe"), valid);
+    EXPECT_TRUE(loadSample("pipe").empty());
+    EXPECT_FALSE(fifo.finish()) << "the loader waited for a writer";
+  }
+  std::filesystem::create_directory(folder.samplePath("folder"));
+  EXPECT_TRUE(loadSample("folder").empty());
+  EXPECT_TRUE(loadSampleFile("/dev/zero").empty());
+  EXPECT_EQ(loadSample("valid").size(), validFrames);
+}
+
+// Start-up with FIFOs for the first sound, the third and a later one: it
+// neither waits nor stops loading the sounds after them.
+TEST_F(Loader, FifosAmongTheSoundsStallNothing) {
+  TempDataFolder folder;
+  writeStartUpFixtures(folder);
+  const std::string terminal = readBytes(folder.samplePath("terminal"));
+  FifoInPlace start(folder.samplePath("start"), terminal);
+  FifoInPlace mog0(folder.samplePath("mog0"), terminal);
+  FifoInPlace step0(folder.samplePath("step0"), terminal);
+  ASSERT_TRUE(initAudio());
+  waitForSampleLoader();
+  for (FifoInPlace* fifo : {&start, &mog0, &step0}) EXPECT_FALSE(fifo->finish()) << "a loader waited for a writer";
+  EXPECT_EQ(loaderCount, sampleCount);
+  EXPECT_TRUE(SampleBank[sampleStart].empty());
+  EXPECT_EQ(SampleBank[sampleMusic1].size(), 1010u);
+  EXPECT_TRUE(SampleBank[sampleMog0].empty());
+  EXPECT_TRUE(SampleBank[sampleStep0].empty());
+  EXPECT_EQ(SampleBank[sampleTerminal].size(), static_cast<size_t>(1000 + 10 * sampleTerminal));
+  EXPECT_EQ(SampleBank[sampleMogX].size(), static_cast<size_t>(1000 + 10 * sampleMogX));
+  closeAudio();
+}
+
+// Twenty links of 31 s chained into one stream play 10 min 20 s: the sound
+// is cut at ten minutes, part way through a link and a decoded block.
+TEST_F(Loader, ASoundIsCutAtTenMinutes) {
+  TempDataFolder folder;
+  const std::string path = folder.samplePath("long");
+  ASSERT_TRUE(writeOggVorbis(path, {silence(31 * 22050 + 7)}));
+  const std::string link = readBytes(path);
+  std::string chain;
+  for (uint32_t serial = 1; serial <= 20; ++serial) chain += withSerial(link, serial);
+  ASSERT_TRUE(writeBytes(path, chain));
+  EXPECT_EQ(loadSample("long").size(), maxSampleFrames);
+  EXPECT_EQ(maxSampleFrames, 10u * 60 * 22050);
+  // Two links are decoded whole.
+  ASSERT_TRUE(writeBytes(path, withSerial(link, 1) + withSerial(link, 2)));
+  EXPECT_EQ(loadSample("long").size(), 2u * (31 * 22050 + 7));
+}
+
+// When no thread can be made, start-up goes on without the loader: the three
+// sounds it decoded itself play, the rest stay silent, and nothing is said.
+TEST_F(Loader, NoLoaderThreadLeavesTheLaterSoundsSilent) {
+  TempDataFolder folder;
+  writeStartUpFixtures(folder);
+  const auto usual = makeLoaderThread;
+  makeLoaderThread = [](std::function<void()>) -> std::thread {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  bool started = false;
+  EXPECT_EQ(outputOf([&] {
+              started = initAudio();
+              waitForSampleLoader();
+            }),
+            "");
+  makeLoaderThread = usual;
+  ASSERT_TRUE(started);
+  EXPECT_EQ(loaderCount, startSampleCount);
+  EXPECT_EQ(SampleBank[sampleStart].size(), 1000u);
+  EXPECT_EQ(SampleBank[sampleMog0].size(), 1020u);
+  for (int id = startSampleCount; id < sampleCount; ++id) EXPECT_TRUE(SampleBank[id].empty()) << sampleNames[id];
+
+  playSample(sampleStart, 0.4f, 0.0f);
+  playSample(sampleTerminal, 0.4f, 0.0f);
+  EXPECT_EQ(claimedCount(), 1);  // only the chime
+  syncAudio();
+  EXPECT_FALSE(isSilent(mixFrames(512)));
+  EXPECT_EQ(loadedCount, startSampleCount);
   closeAudio();
 }

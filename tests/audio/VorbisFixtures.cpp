@@ -1,7 +1,5 @@
-// VorbisFixtures.cpp -- an Ogg Vorbis encoder for test fixtures, after libvorbis's encoder_example.c.
+// VorbisFixtures.cpp -- a temporary data folder, and test signals written through the project's Ogg writer.
 #include "tests/audio/VorbisFixtures.h"
-
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <filesystem>
 
 #include "core/DataPath.h"
+#include "tools/synth/OggEncoder.h"
 
 TempDataFolder::TempDataFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-audio-XXXXXX").string();
@@ -47,76 +46,85 @@ bool writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool writeOggVorbis(const std::string& path, const std::vector<Channel>& channels, int rate) {
-  const int channelCount = static_cast<int>(channels.size());
-  if (channelCount < 1) return false;
-  const int frames = static_cast<int>(channels[0].size());
+  if (channels.empty()) return false;
+  const size_t frames = channels[0].size();
+  std::vector<int16_t> interleaved;
+  interleaved.reserve(frames * channels.size());
+  for (size_t k = 0; k < frames; ++k)
+    for (const Channel& c : channels)
+      interleaved.push_back(static_cast<int16_t>(std::lrint(std::clamp(c[k], -1.0f, 1.0f) * 32767.0f)));
+  return synth::writeOggVorbis(path, interleaved, static_cast<int>(channels.size()), rate, 0.6f, 1234);
+}
 
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channelCount, rate, 0.6f) != 0) {
-    vorbis_info_clear(&vi);
-    return false;
+std::string readBytes(const std::string& path) {
+  std::string bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+namespace {
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04c11db7, MSB first, no
+// reflection, initial value 0, over the page with its checksum field zeroed.
+uint32_t oggCrc(const std::string& page) {
+  uint32_t crc = 0;
+  for (unsigned char byte : page) {
+    crc ^= static_cast<uint32_t>(byte) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
   }
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) {
-    vorbis_info_clear(&vi);
-    return false;
+  return crc;
+}
+
+void putLittleEndian(std::string& bytes, size_t at, uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+uint32_t getLittleEndian(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int k = 0; k < 4; ++k) value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+  return value;
+}
+
+}  // namespace
+
+std::string withCommentField(const std::string& ogg, CommentField field, uint32_t value) {
+  const size_t header = ogg.find(std::string("\x03vorbis", 7));
+  if (header == std::string::npos) return {};
+  const size_t page = ogg.rfind("OggS", header);
+  if (page == std::string::npos || page + 27 > ogg.size()) return {};
+  // The page: 27 bytes of header, a segment table, then the segments.
+  const size_t segments = static_cast<unsigned char>(ogg[page + 26]);
+  size_t length = 27 + segments;
+  for (size_t s = 0; s < segments; ++s) length += static_cast<unsigned char>(ogg[page + 27 + s]);
+  const size_t vendorLength = header + 7;
+  const size_t at = field == CommentField::VendorLength ? vendorLength
+                                                         : vendorLength + 4 + getLittleEndian(ogg, vendorLength);
+  if (at + 4 > page + length) return {};
+  std::string out = ogg;
+  putLittleEndian(out, at, value);
+  putLittleEndian(out, page + 22, 0);
+  putLittleEndian(out, page + 22, oggCrc(out.substr(page, length)));
+  return out;
+}
+
+std::string withSerial(const std::string& ogg, uint32_t serial) {
+  std::string out = ogg;
+  size_t page = 0;
+  while (page + 27 <= out.size() && out.compare(page, 4, "OggS") == 0) {
+    const size_t segments = static_cast<unsigned char>(out[page + 26]);
+    size_t length = 27 + segments;
+    if (page + length > out.size()) break;
+    for (size_t s = 0; s < segments; ++s) length += static_cast<unsigned char>(out[page + 27 + s]);
+    if (page + length > out.size()) break;
+    putLittleEndian(out, page + 14, serial);
+    putLittleEndian(out, page + 22, 0);
+    putLittleEndian(out, page + 22, oggCrc(out.substr(page, length)));
+    page += length;
   }
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 1234);
-
-  bool ok = true;
-  auto writePage = [&](const ogg_page& page) {
-    ok = ok && std::fwrite(page.header, 1, static_cast<size_t>(page.header_len), out) ==
-                   static_cast<size_t>(page.header_len);
-    ok = ok && std::fwrite(page.body, 1, static_cast<size_t>(page.body_len), out) ==
-                   static_cast<size_t>(page.body_len);
-  };
-
-  ogg_packet header, comments, codebooks;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comments);
-  ogg_stream_packetin(&os, &codebooks);
-  ogg_page page;
-  while (ogg_stream_flush(&os, &page) != 0) writePage(page);
-
-  // Encodes what has been written so far into pages.
-  auto drain = [&] {
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&vd, &packet) != 0) {
-        ogg_stream_packetin(&os, &packet);
-        while (ogg_stream_pageout(&os, &page) != 0) writePage(page);
-      }
-    }
-  };
-  // The signal in blocks of 1024 frames, then the end of the stream.
-  for (int done = 0; done < frames; done += 1024) {
-    const int n = std::min(1024, frames - done);
-    float** buffer = vorbis_analysis_buffer(&vd, n);
-    for (int c = 0; c < channelCount; ++c)
-      for (int k = 0; k < n; ++k)
-        buffer[c][k] = channels[static_cast<size_t>(c)][static_cast<size_t>(done + k)];
-    vorbis_analysis_wrote(&vd, n);
-    drain();
-  }
-  vorbis_analysis_wrote(&vd, 0);
-  drain();
-  while (ogg_stream_flush(&os, &page) != 0) writePage(page);
-
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return std::fclose(out) == 0 && ok;
+  return out;
 }

@@ -1,6 +1,7 @@
-// VorbisFixtures.h -- Ogg Vorbis files made by the tests themselves (libvorbisenc), in a temporary data folder.
+// VorbisFixtures.h -- Ogg Vorbis files made by the tests themselves, in a temporary data folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,21 @@ bool writeOggVorbis(const std::string& path, const std::vector<Channel>& channel
 
 // Writes bytes as they are (garbage files).
 bool writeBytes(const std::string& path, const std::string& bytes);
+
+// The bytes of a file; empty when it cannot be read.
+std::string readBytes(const std::string& path);
+
+// The two 32-bit counts at the front of a Vorbis comment header: the length of
+// the vendor string, and the number of comments after it.
+enum class CommentField { VendorLength, CommentCount };
+
+// ogg (a whole file as written by writeOggVorbis) with one field of its
+// comment header set to value, and the checksum of the page that holds it
+// made right again, so that the Ogg layer accepts the page and the Vorbis
+// header itself carries the damage. Empty when there is no comment header.
+std::string withCommentField(const std::string& ogg, CommentField field, uint32_t value);
+
+// ogg with the serial number of every page set to serial (checksums made
+// right): copies of one file with different serials chain into one stream.
+std::string withSerial(const std::string& ogg, uint32_t serial);
+

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/FifoInPlace.h"
+
 #include "core/DataPath.h"
 #include "gfx/TileBlitter.h"
 #include "gfx/Tileset.h"
@@ -78,6 +80,16 @@ TEST(Tileset, HugeHeaderInATinyFileAllocatesLittle) {
   EXPECT_TRUE(tiles.empty());
 }
 
+TEST(Tileset, EveryTileOfALongFileIsKept) {
+  // No limit on the count: 1025 one-pixel tiles, each of its own value.
+  std::string text = "1025";
+  for (int t = 0; t < 1025; ++t) text += " 1 1 1 " + std::to_string(t);
+  const auto tiles = parse(text);
+  ASSERT_EQ(tiles.size(), 1025u);
+  EXPECT_EQ(tiles[1024].image(0, 0)[0], 1024 & 0xFF);
+  EXPECT_EQ(tiles[1023].image(0, 0)[0], 1023 & 0xFF);
+}
+
 TEST(Tileset, ImagesAreListedRowByRowOfFrames) {
   // R = 2, M = 3: the images come as (0,0) (0,1) (0,2) (1,0) (1,1) (1,2).
   const auto tiles = parse("1 1 2 3 10 11 12 20 21 22");
@@ -101,6 +113,41 @@ TEST(Tileset, LoadReadsTheDataFolderAndReportsAMissingFile) {
   EXPECT_EQ(tileAt(0)->image(0, 0)[0], 7);
   EXPECT_EQ(tileAt(-1), nullptr);
   EXPECT_EQ(tileAt(1), nullptr);
+  setDataFolder("dat/");
+}
+
+TEST(Tileset, AFileIsReadAsItIsParsed) {
+  // Two tiles of side 256, more than the reader's buffer, with values and
+  // signs that fall across its edges: the file gives what the text gives.
+  std::string text = "3";
+  for (int t = 0; t < 2; ++t) {
+    text += "\n256 1 1\n";
+    for (int k = 0; k < 256 * 256; ++k) text += std::to_string((k * 7 + t) % 300 - 20) + (k % 17 ? " " : "\n");
+  }
+  text += "1 1 1";  // a third tile that never ends
+  const std::string dir = ::testing::TempDir() + "tileset_stream/";
+  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+  std::FILE* f = std::fopen((dir + "tileset").c_str(), "w");
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+  setDataFolder(dir);
+  ASSERT_TRUE(loadTileset());
+  setDataFolder("dat/");
+  const auto expected = parse(text);
+  ASSERT_EQ(expected.size(), 2u);
+  ASSERT_EQ(Tileset.size(), 2u);
+  for (size_t t = 0; t < 2; ++t) EXPECT_EQ(Tileset[t].data, expected[t].data) << t;
+}
+
+TEST(Tileset, AFifoIsMissingAndNeverWaitedFor) {
+  const std::string dir = ::testing::TempDir() + "tileset_fifo/";
+  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+  setDataFolder(dir);
+  {
+    FifoInPlace fifo(dir + "tileset", "1 1 1 1 7");
+    EXPECT_FALSE(loadTileset());
+    EXPECT_FALSE(fifo.finish()) << "the loader waited for a writer";
+  }
   setDataFolder("dat/");
 }
 

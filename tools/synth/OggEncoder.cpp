@@ -26,9 +26,9 @@ bool writePage(std::FILE* file, const ogg_page& page) {
 // Owns the encoder's state structures for one stream.
 class Encoder {
  public:
-  Encoder(float quality, int serial) {
+  Encoder(int channels, int rate, float quality, int serial) : channels_(channels) {
     vorbis_info_init(&info_);
-    ready_ = vorbis_encode_init_vbr(&info_, 2, sampleRate, quality) == 0;
+    ready_ = channels >= 1 && vorbis_encode_init_vbr(&info_, channels, rate, quality) == 0;
     vorbis_comment_init(&comment_);
     if (!ready_) return;
     vorbis_analysis_init(&dsp_, &info_);
@@ -60,14 +60,13 @@ class Encoder {
       if (!writePage(file, page)) return false;
 
     constexpr size_t chunk = 4096;
-    const size_t frames = samples.size() / 2;
+    const size_t channels = static_cast<size_t>(channels_);
+    const size_t frames = samples.size() / channels;
     for (size_t at = 0; at < frames; at += chunk) {
       const size_t n = std::min(chunk, frames - at);
       float** buffer = vorbis_analysis_buffer(&dsp_, static_cast<int>(n));
-      for (size_t i = 0; i < n; ++i) {
-        buffer[0][i] = samples[2 * (at + i)] / 32768.0f;
-        buffer[1][i] = samples[2 * (at + i) + 1] / 32768.0f;
-      }
+      for (size_t i = 0; i < n; ++i)
+        for (size_t c = 0; c < channels; ++c) buffer[c][i] = samples[channels * (at + i) + c] / 32768.0f;
       vorbis_analysis_wrote(&dsp_, static_cast<int>(n));
       if (!drain(file)) return false;
     }
@@ -99,6 +98,7 @@ class Encoder {
   vorbis_dsp_state dsp_;
   vorbis_block block_;
   ogg_stream_state stream_;
+  int channels_;
   bool ready_ = false;
 };
 
@@ -106,9 +106,14 @@ class Encoder {
 
 bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& samples, float quality,
                     int serial) {
+  return writeOggVorbis(path, samples, 2, sampleRate, quality, serial);
+}
+
+bool writeOggVorbis(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate,
+                    float quality, int serial) {
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
-  Encoder encoder(quality, serial);
+  Encoder encoder(channels, rate, quality, serial);
   return encoder.encode(file.get(), samples) && std::fflush(file.get()) == 0;
 }
 
