@@ -1,6 +1,7 @@
 // SoundTrackDataTest.cpp -- the generated sounds in the game's own mixer: the
 // replayed walkthrough's loudness and its level sequence, the pieces' bars,
-// the budget of a full screen, and no folded-back frequencies.
+// the budget of a full screen, no folded-back frequencies, where the
+// footsteps' energy lies and how far the effects stand above the music.
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -16,6 +17,7 @@
 
 #include "audio/AudioState.h"
 #include "audio/Mixer.h"
+#include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "platform/HeadlessPlatform.h"
 #include "tools/rundriver/KeyScript.h"
@@ -181,4 +183,58 @@ TEST(SoundTrack, NoFileHasEnergyWhereItsNotesCannotReach) {
   fftw_destroy_plan(plan);
   fftw_free(out);
   fftw_free(in);
+}
+
+// Footsteps and the landing block carry on small speakers: most of their
+// energy lies between 300 Hz and 3 kHz, not in a thump below it.
+TEST(SoundTrack, FootstepsAndTheDropSoundInTheMiddleOfTheHearingRange) {
+  for (int id : {sampleStep0, sampleStep1, sampleStep2, sampleStep3a, sampleStep3b, sampleDrop}) {
+    SCOPED_TRACE(sampleNames[id]);
+    const SampleFrames frames = decodedFrames(id);
+    ASSERT_FALSE(frames.empty());
+    int size = 1;
+    while (size < static_cast<int>(frames.size())) size *= 2;
+    double* in = fftw_alloc_real(size);
+    fftw_complex* out = fftw_alloc_complex(size / 2 + 1);
+    const fftw_plan plan = fftw_plan_dft_r2c_1d(size, in, out, FFTW_ESTIMATE);
+    for (int i = 0; i < size; ++i)
+      in[i] = i < static_cast<int>(frames.size()) ? 0.5 * (frames[i].left + frames[i].right) : 0.0;
+    fftw_execute(plan);
+    double all = 0.0, middle = 0.0;
+    for (int b = 0; b <= size / 2; ++b) {
+      const double energy = out[b][0] * out[b][0] + out[b][1] * out[b][1];
+      const double hz = b * static_cast<double>(rate) / size;
+      all += energy;
+      if (hz >= 300.0 && hz <= 3000.0) middle += energy;
+    }
+    EXPECT_GE(middle / all, 0.75);
+    fftw_destroy_plan(plan);
+    fftw_free(out);
+    fftw_free(in);
+  }
+}
+
+// Each of these effects, alone at the volume its game plays it at, has its
+// loudest 400 ms 3 to 6 dB above the nine-game bed, measured as the build's
+// level report measures it: through the game's mixer, by libebur128.
+TEST(SoundTrack, EffectsStandThreeToSixDecibelsAboveTheNineGameBed) {
+  std::vector<SampleFrames> bank;
+  for (int id = 0; id < sampleCount; ++id) bank.push_back(decodedFrames(id));
+  synth::stockBank(std::move(bank));
+  const double bed = synth::integratedLoudness(synth::mixNineGameBed(20.0, 1));
+  const struct {
+    int id;
+    float volume;
+  } effects[] = {
+      {sampleStart, 0.4f},   {sampleTerminal, 0.25f}, {sampleButton0, 0.15f}, {sampleRelease0, 0.12f},
+      {sampleButton1, 0.1f}, {sampleButton2, 0.25f},  {sampleRelease2, 0.2f}, {sampleStep3a, 0.3f},
+      {sampleStep3b, 0.3f},  {sampleJump, 0.4f},      {sampleDeath, 0.3f},    {sampleScramble, 0.2f},
+      {sampleDrop, 0.3f},    {sampleTetris, 0.3f},
+  };
+  for (const auto& e : effects) {
+    const double above = synth::loudnessOverAll(synth::mixEffectAlone(e.id, e.volume)) - bed;
+    EXPECT_GE(above, 3.0) << sampleNames[e.id];
+    EXPECT_LE(above, 6.0) << sampleNames[e.id];
+  }
+  resetAudioState();
 }

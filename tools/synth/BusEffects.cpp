@@ -1,7 +1,9 @@
 // BusEffects.cpp -- delay line, comb-and-all-pass reverb and DC blocker.
 #include "tools/synth/BusEffects.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace synth {
@@ -100,6 +102,45 @@ void applyReverb(const Reverb& reverb, StereoBuffer& buffer) {
     }
     buffer.left[i] += wet * left;
     buffer.right[i] += wet * right;
+  }
+}
+
+void applyCompressor(const Compressor& compressor, StereoBuffer& buffer) {
+  const size_t n = buffer.frames();
+  if (compressor.decibels <= 0 || n == 0) return;
+  double peak = 0.0;
+  for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(double{buffer.left[i]}), std::fabs(double{buffer.right[i]})});
+  if (!(peak > 0)) return;
+  const double threshold = peak * std::pow(10.0, -compressor.decibels / 20.0);
+  // The gain each frame needs, held after a loud frame and recovering slowly.
+  const double recover = 1.0 - std::exp(-1.0 / (compressor.release * sampleRate));
+  std::vector<double> held(n);
+  double gain = 1.0;
+  for (size_t i = 0; i < n; ++i) {
+    const double level = std::max(std::fabs(double{buffer.left[i]}), std::fabs(double{buffer.right[i]}));
+    const double needed = level > threshold ? threshold / level : 1.0;
+    gain = std::min(needed, gain + (1.0 - gain) * recover);
+    held[i] = gain;
+  }
+  // The least gain over the next look frames, averaged over the look frames
+  // before: every average is of values at or below the frame's own need, so
+  // no frame passes the threshold, and the gain moves without a step.
+  constexpr size_t look = sampleRate / 500;
+  std::vector<double> ahead(n);
+  std::deque<size_t> window;  // indices of rising held values, the least first
+  for (size_t i = n; i-- > 0;) {
+    while (!window.empty() && held[window.back()] >= held[i]) window.pop_back();
+    window.push_back(i);
+    while (window.front() > i + look) window.pop_front();
+    ahead[i] = held[window.front()];
+  }
+  double sum = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    sum += ahead[i];
+    if (i >= look) sum -= ahead[i - look];
+    const double smooth = i >= look ? sum / look : (sum + (look - 1 - i) * ahead[0]) / look;
+    buffer.left[i] = static_cast<float>(buffer.left[i] * smooth);
+    buffer.right[i] = static_cast<float>(buffer.right[i] * smooth);
   }
 }
 

@@ -1,4 +1,4 @@
-// SoundRenderer.cpp -- notes into a buffer, bus effects, loop folding, trimming and mastering.
+// SoundRenderer.cpp -- notes into a buffer, bus effects and compression, loop folding, trimming and mastering.
 #include "tools/synth/SoundRenderer.h"
 
 #include <algorithm>
@@ -55,6 +55,7 @@ void applyBus(const Sound& sound, StereoBuffer& buffer) {
   applyDelay(sound.delay, sound.secondsPerBeat(), buffer);
   applyReverb(sound.reverb, buffer);
   removeDc(buffer);
+  applyCompressor(sound.compressor, buffer);
 }
 
 double bufferPeak(const StereoBuffer& buffer, size_t from, size_t to) {

@@ -239,6 +239,10 @@ class SoundBuilder {
     sound_.delay = {r_.number(w[1]), r_.number(w[2]), r_.number(w[3]), w.size() == 5};
     if (sound_.delay.feedback >= 0.95) r_.fail("delay feedback must stay below 0.95");
   }
+  void compress(const std::vector<std::string>& w) {
+    sound_.compressor.decibels = positive(w[1]);
+    if (w.size() > 2) sound_.compressor.release = positive(w[2]);
+  }
   void instrumentBlock(const std::vector<std::string>& w) {
     Instrument inst = readInstrument(r_, w, withLocals());
     locals_[inst.name] = inst;
@@ -343,6 +347,7 @@ const SoundBuilder::Statement SoundBuilder::statements[] = {
     {"length", 1, 1, &SoundBuilder::length},     {"peak", 1, 1, &SoundBuilder::peak},
     {"tail", 1, 1, &SoundBuilder::tail},         {"volume", 1, 1, &SoundBuilder::volume},
     {"reverb", 3, 3, &SoundBuilder::reverb},     {"delay", 3, 4, &SoundBuilder::delay},
+    {"compress", 1, 2, &SoundBuilder::compress},
     {"instrument", 0, 0, &SoundBuilder::instrumentBlock},
     {"note", 4, 6, &SoundBuilder::note},         {"chord", 5, 19, &SoundBuilder::chord},
     {"seq", 0, 0, &SoundBuilder::sequence},

@@ -59,6 +59,13 @@ struct Delay {
   bool pingPong = false;
 };
 
+// Brings the sound's peaks down by up to decibels against its body before it
+// is mastered, so a short effect gets louder at the same peak.
+struct Compressor {
+  double decibels = 0.0;
+  double release = 0.05;  // seconds for the gain to recover by two thirds
+};
+
 struct Sound {
   std::string name;
   SoundKind kind = SoundKind::Effect;
@@ -69,6 +76,7 @@ struct Sound {
   double volume = 0.0;    // the volume the game plays an effect at (for the level report)
   Reverb reverb;
   Delay delay;
+  Compressor compressor;
   std::vector<Instrument> instruments;
   std::vector<Note> notes;
 

@@ -1,6 +1,7 @@
 // SynthTest.cpp -- the description format, and how loops and effects come out of the renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -124,4 +125,30 @@ TEST(SoundRenderer, EffectsRingOutAndNeverReachTwoSeconds) {
   EXPECT_LT(cut.frames(), size_t{2 * sampleRate});
   EXPECT_GT(cut.frames(), size_t{19 * sampleRate / 10});
   EXPECT_LE(std::abs(cut.samples[cut.samples.size() - 2]), 10);
+}
+
+// A compressed ping keeps its mastered peak and lifts the body of its decay,
+// without a step anywhere: the gain falls before a loud frame, not on it.
+TEST(SoundRenderer, CompressionLiftsTheDecayAndKeepsThePeak) {
+  auto loudestNear = [](const RenderedSound& r, double seconds) {
+    int loudest = 0;
+    for (size_t i = static_cast<size_t>((seconds - 0.01) * sampleRate); i < static_cast<size_t>((seconds + 0.01) * sampleRate); ++i)
+      loudest = std::max(loudest, std::abs(int{r.samples[2 * i]}));
+    return loudest;
+  };
+  Sound plain = parse("tempo 60\nlength 0.3\npeak 20000\nnote ping 0 0.3 A4\n");
+  plain.name = "ping";
+  Sound squeezed = parse("tempo 60\nlength 0.3\npeak 20000\ncompress 12\nnote ping 0 0.3 A4\n");
+  squeezed.name = "ping";
+  EXPECT_DOUBLE_EQ(squeezed.compressor.decibels, 12.0);
+  const RenderedSound before = renderSound(plain), after = renderSound(squeezed);
+  EXPECT_EQ(after.peak(), 20000);
+  // 100 ms in, the ping has fallen by 20 dB; 12 dB of that comes back.
+  EXPECT_LT(loudestNear(before, 0.1), 20000 / 6);
+  EXPECT_GT(loudestNear(after, 0.1), 20000 / 3);
+  // No step beyond a full-scale sine's, with a quarter more for the attack
+  // and the gain's own movement.
+  const int largestStep = static_cast<int>(std::ceil(1.25 * 20000 * 2 * 3.14159265 * 440 / sampleRate));
+  for (size_t i = 2; i < after.samples.size(); i += 2)
+    ASSERT_LE(std::abs(after.samples[i] - after.samples[i - 2]), largestStep) << "at frame " << i / 2;
 }
