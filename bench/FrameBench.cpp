@@ -12,6 +12,7 @@
 #include "core/CoreState.h"
 #include "core/Director.h"
 #include "core/Game.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "games/Bouncer.h"
@@ -22,10 +23,6 @@
 namespace {
 
 constexpr double tickSeconds = 0.025;
-
-const char* const kindNames[maxGames] = {"BigGrid",  "SmallGrid", "SmallGrid2",
-                                         "RayCast1", "Platform",  "Bouncer",
-                                         "Weird",    "Tetris",    "Face"};
 
 // Sizes and frame counts of the tiles the games draw, by tile index.
 struct TileShape {
@@ -110,12 +107,12 @@ void BM_GameDraw(benchmark::State& state) {
     game->draw();
     ++tickCount;  // the animated games change their picture
   }
-  state.SetLabel(std::string(kindNames[kind]) + tilesNote());
+  state.SetLabel(std::string(gameTable[kind].name) + tilesNote());
   resetCore();
 }
 BENCHMARK(BM_GameDraw)->DenseRange(kindBigGrid, kindFace);
 
-// One main-loop pass with run = 1 and nine games: every update and glide, the
+// One main-loop pass of one tick with nine games: every update and glide, the
 // Director, the audio hand-off, every draw. With range(0) = 1 all games hold
 // Right and Up, so the moving games move; with range(0) = 2 Bouncer stays
 // frozen under its noise, the dearest picture of all. "of_tick" is the pass's

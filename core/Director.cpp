@@ -8,8 +8,8 @@
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/Game.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
-#include "core/Layout.h"
 
 namespace {
 
@@ -38,15 +38,15 @@ void performStep(int step) {
 
 }  // namespace
 
-void directorPass(int run) {
+void directorPass(int ticks) {
   if (endPhase > 0) {
-    if (endPhase < endCompletePhase && endPhase + run >= endCompletePhase) {
+    if (endPhase < endCompletePhase && endPhase + ticks >= endCompletePhase) {
       playSample(sampleStart, 0.4f, 0.0f);
       gameCount = 0;  // the music stops
     }
-    endPhase += run;
+    endPhase += ticks;
   }
-  stepTicks += run;
+  stepTicks += ticks;
   if (stepTicks >= ticksPerStep) {
     stepTicks -= ticksPerStep;
     performStep(timelineStep);

@@ -7,9 +7,9 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "core/ProcessEnd.h"
 #include "games/Slide.h"
 #include "gfx/TileBlitter.h"
@@ -45,6 +45,9 @@ constexpr int32_t slidePerTick = 6;
 constexpr int32_t bumpOffset = 6;
 constexpr int32_t stairReach = 32;       // the level changes once the sprite is this close
 constexpr int32_t endPictureAt = 512;
+
+// The game each level's terminal brings in.
+constexpr GameKind terminalGame[bigGridLevels] = {kindSmallGrid, kindSmallGrid2, kindRayCast1};
 
 // The cell type, with anything off the map taken as wall so that no lookup
 // can leave the table.
@@ -124,8 +127,8 @@ void BigGrid::tryStep(int dx, int dy) {
       const Rect& v = viewport;
       const int w = v.x1 - v.x0;
       const int h = v.y1 - v.y0;
-      GameFactory(level + 1, v.x0 + (nx * w) / 4, v.y0 + (ny * h) / 3, v.x0 + ((nx + 1) * w) / 4,
-                  v.y0 + ((ny + 1) * h) / 3);
+      GameFactory(terminalGame[level], v.x0 + (nx * w) / 4, v.y0 + (ny * h) / 3,
+                  v.x0 + ((nx + 1) * w) / 4, v.y0 + ((ny + 1) * h) / 3);
       nextTerminalLevel = level + 1;
       raiseMusicLevel(2 * level + 3);
     }

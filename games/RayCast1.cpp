@@ -9,8 +9,8 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "gfx/Tileset.h"
 
 const int32_t mazeCells[mazeSide * mazeSide] = {

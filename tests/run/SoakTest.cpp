@@ -15,8 +15,8 @@
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"

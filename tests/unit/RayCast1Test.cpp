@@ -12,6 +12,7 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
