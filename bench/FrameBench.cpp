@@ -16,6 +16,7 @@
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "games/Bouncer.h"
+#include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
@@ -28,7 +29,6 @@ constexpr double tickSeconds = 0.025;
 struct TileShape {
   int size, rows, columns;
 };
-constexpr int tileCount = 29;
 constexpr TileShape tileShapes[tileCount] = {
     {64, 1, 1}, {64, 15, 1}, {64, 1, 1}, {64, 2, 6}, {64, 2, 1}, {16, 1, 1}, {16, 2, 1},
     {16, 1, 1}, {8, 1, 1},   {8, 1, 1},  {8, 2, 1},  {64, 2, 1}, {64, 2, 1}, {16, 1, 1},

@@ -13,6 +13,7 @@
 #include "core/ProcessEnd.h"
 #include "games/Slide.h"
 #include "gfx/TileBlitter.h"
+#include "gfx/TileIds.h"
 
 // Each level from its bottom row (y = 0) up, each row from x = 0 to 5.
 const int32_t bigGridCells[bigGridLevels * bigGridRows * bigGridColumns] = {
@@ -153,7 +154,8 @@ void BigGrid::keyDown(int key) {
 
 void BigGrid::draw() {
   drawCells();
-  drawTile(2, this, 0, 0, cellSize * cellX + offsetX - 32, cellSize * cellY + offsetY - 32, 4);
+  drawTile(tileBigGridPlayer, this, 0, 0, cellSize * cellX + offsetX - 32,
+           cellSize * cellY + offsetY - 32, 4);
   if (introTimer != 0) drawTitle();
   if (endPhase != 0) drawEnd();
   Game::draw();
@@ -166,29 +168,30 @@ void BigGrid::drawCells() {
       const int cy = cellSize * y - 32;
       const int32_t t = cellAt(level, x, y);
       if (t == bigGridWall) {
-        drawTile(0, this, 0, 0, cx, cy, 4);
+        drawTile(tileBigGridWall, this, 0, 0, cx, cy, 4);
       } else {
         // One edge picture per combination of neighbouring walls.
         const int mask = (cellAt(level, x - 1, y) == bigGridWall ? 1 : 0) +
                          (cellAt(level, x, y - 1) == bigGridWall ? 2 : 0) +
                          (cellAt(level, x + 1, y) == bigGridWall ? 4 : 0) +
                          (cellAt(level, x, y + 1) == bigGridWall ? 8 : 0);
-        if (mask > 0) drawTile(1, this, mask - 1, 0, cx, cy, 4);
+        if (mask > 0) drawTile(tileBigGridWallEdges, this, mask - 1, 0, cx, cy, 4);
       }
       // A door stays drawn open while the player stands in it.
       const bool playerHere = cellX == x && cellY == y;
       switch (t) {
         case bigGridTerminal:
-          drawTile(3, this, nextTerminalLevel > level ? 1 : 0, (tickCount / 2) % 6, cx, cy, 4);
+          drawTile(tileBigGridTerminal, this, nextTerminalLevel > level ? 1 : 0,
+                   (tickCount / 2) % 6, cx, cy, 4);
           break;
         case bigGridDoorA:
-          drawTile(4, this, button0Held || playerHere ? 0 : 1, 0, cx, cy, 4);
+          drawTile(tileBigGridDoorA, this, button0Held || playerHere ? 0 : 1, 0, cx, cy, 4);
           break;
         case bigGridDoorB:
-          drawTile(11, this, button1Held || playerHere ? 0 : 1, 0, cx, cy, 4);
+          drawTile(tileBigGridDoorB, this, button1Held || playerHere ? 0 : 1, 0, cx, cy, 4);
           break;
         case bigGridStartPad:
-          drawTile(20, this, 0, 0, cx, cy, 4);
+          drawTile(tileBigGridStartPad, this, 0, 0, cx, cy, 4);
           break;
         default:
           break;
@@ -207,15 +210,16 @@ void BigGrid::drawTitle() {
     for (int y = 0; y < h; ++y)
       if (introTimer >= 128 || (11 * x + 73 * y) % 64 < introTimer) pixels[x * s + y] = 0;
   if (introTimer > 256)
-    drawTile(12, this, 0, 0, w / 2, h / 2, 4);
+    drawTile(tileTitle, this, 0, 0, w / 2, h / 2, 4);
   else if (introTimer > 128)
-    drawTile(12, this, 1, 0, w / 2, h / 2, 4);
+    drawTile(tileTitle, this, 1, 0, w / 2, h / 2, 4);
   else if (introTimer > 64)
-    drawTile(23, this, gameRand() % 8, 0, w / 2, h / 2, 4);
+    drawTile(tileTitleBreakup, this, gameRand() % 8, 0, w / 2, h / 2, 4);
 }
 
 void BigGrid::drawEnd() {
   // The picture closes like a blind, then shows the flickering end tile.
   endDissolve();
-  if (endPhase >= endPictureAt) drawTile(28, this, 0, gameRand() % 8, width() / 2, height() / 2, 4);
+  if (endPhase >= endPictureAt)
+    drawTile(tileEndPicture, this, 0, gameRand() % 8, width() / 2, height() / 2, 4);
 }
