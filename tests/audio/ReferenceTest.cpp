@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CoreState.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace {
@@ -210,7 +211,8 @@ std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states) {
     for (int n = 0; n < sounds; ++n)
       playSample(static_cast<int>(s.next(sampleCount)), 0.05f + 0.25f * static_cast<float>(s.next(7)), pans[s.next(9)]);
     if (s.next(4) == 0) gameCount = static_cast<int>(s.next(11));
-    if (buffer >= 500 && buffer < 650) gameCount = 10;  // the end of a run, after the gains settled
+    // The end of a run, after the gains settled.
+    if (buffer >= 500 && buffer < 650) gameCount = endBegunGameCount;
     if (s.next(5) == 0) raiseMusicLevel(musicLevel + 1);
     syncAudio();
     const int lengths[] = {8192, 8192, 4096, 1000, 4 * 257, 3, 4 * 2500 + 2};

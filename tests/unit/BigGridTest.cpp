@@ -131,7 +131,7 @@ TEST_F(BigGridTest, HoldingIntoAWallBumpsEvery14TicksAndSnapsBack) {
 
 TEST_F(BigGridTest, AStepSlidesInOver11TicksAndSoundsOnlyDuringARun) {
   struct Case { int gameCount; bool heard; };
-  const Case cases[] = {{1, true}, {0, false}, {10, false}};
+  const Case cases[] = {{1, true}, {0, false}, {endBegunGameCount, false}};
   for (const Case& c : cases) {
     gameCount = c.gameCount;
     musicLevel = 0;

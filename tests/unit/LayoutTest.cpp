@@ -153,7 +153,7 @@ TEST_F(LayoutTest, WholeTimelineRaisesMusicEndsTheRunAndSoundsStartOnce) {
   for (int step = 0; step <= 11; ++step) EXPECT_EQ(scrambles[step], expectedScrambles[step]) << step;
   // Step 10 began the end 96 ticks ago: endPhase counts every pass since.
   EXPECT_EQ(endPhase, 1 + 96);
-  EXPECT_EQ(gameCount, 10);
+  EXPECT_EQ(gameCount, endBegunGameCount);
   EXPECT_EQ(startSounds, 0);
   // endPhase 500 -> 520 in one pass: "start" once, the music stops.
   endPhase = 500;
@@ -230,7 +230,7 @@ TEST_F(LayoutTest, ShuffleMovesTargetsAlongOneCycleThroughGameZero) {
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.2f);
   EXPECT_FLOAT_EQ(sounds[0].pan, 0.0f);
 
-  gameCount = 10;  // the end has begun: silent, and nearly full-screen rects
+  gameCount = endBegunGameCount;  // silent, and nearly full-screen rects
   endPhase = 1;
   shuffleViewports();
   EXPECT_TRUE(takeSounds().empty());
