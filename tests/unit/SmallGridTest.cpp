@@ -235,25 +235,19 @@ TEST_F(GridRoomsTest, CellsDrawAtTheirCentresAndTheFigureAtItsOffset) {
     int besideX, besideY, besideValue;   // the floor just past its edge
     Cell pressed;                        // the button while its flag is up
   };
+  // The fill of a tile's image in the test tileset (every tile here has one column).
+  auto fill = [](int tile, int frameRow) { return testTileValue(tile, frameRow, 0); };
   const Case cases[] = {
       {&big, &big.figure, &button0Held, 16, 5, 4, 4, 0,  // the sprite covers x 84..99
-       {{0, 0, 0},
-        {3, 0, testTileValue(tileSmallGridWall, 0, 0)},
-        {4, 1, testTileValue(tileSmallGridFloor, 0, 0)},
-        {4, 2, testTileValue(tileSmallGridButton, 0, 0)},
-        {2, 3, testTileValue(tileSmallGridStartPad, 0, 0)}},
-       84, 72, testTileValue(tileSmallGridFigure, 0, 0),
-       83, 72, testTileValue(tileSmallGridFloor, 0, 0),
-       {4, 2, testTileValue(tileSmallGridButton, 1, 0)}},
+       {{0, 0, 0}, {3, 0, fill(tileSmallGridWall, 0)}, {4, 1, fill(tileSmallGridFloor, 0)},
+        {4, 2, fill(tileSmallGridButton, 0)}, {2, 3, fill(tileSmallGridStartPad, 0)}},
+       84, 72, fill(tileSmallGridFigure, 0), 83, 72, fill(tileSmallGridFloor, 0),
+       {4, 2, fill(tileSmallGridButton, 1)}},
       {&small, &small.figure, &button1Held, 8, 4, 2, 0, -2,  // the sprite covers y 14..21
-       {{7, 2, 0},
-        {0, 0, testTileValue(tileSmallGrid2Wall, 0, 0)},
-        {1, 1, testTileValue(tileSmallGrid2Floor, 0, 0)},
-        {2, 3, testTileValue(tileSmallGrid2Button, 0, 0)},
-        {6, 4, testTileValue(tileSmallGrid2StartPad, 0, 0)}},
-       36, 14, testTileValue(tileSmallGrid2Figure, 0, 0),
-       36, 22, testTileValue(tileSmallGrid2Floor, 0, 0),
-       {2, 3, testTileValue(tileSmallGrid2Button, 1, 0)}},
+       {{7, 2, 0}, {0, 0, fill(tileSmallGrid2Wall, 0)}, {1, 1, fill(tileSmallGrid2Floor, 0)},
+        {2, 3, fill(tileSmallGrid2Button, 0)}, {6, 4, fill(tileSmallGrid2StartPad, 0)}},
+       36, 14, fill(tileSmallGrid2Figure, 0), 36, 22, fill(tileSmallGrid2Floor, 0),
+       {2, 3, fill(tileSmallGrid2Button, 1)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
