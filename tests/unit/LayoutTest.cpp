@@ -57,7 +57,8 @@ TEST_F(LayoutTest, FactoryMakesEachKindFromItsRowAndIgnoresOthers) {
     EXPECT_EQ(gameList[0]->kind, kind);
     // The row's name is the class it makes (as the C++ ABI spells a class's type name).
     const std::string name = gameTable[kind].name;
-    EXPECT_EQ(typeid(*gameList[0]).name(), std::to_string(name.size()) + name) << kind;
+    const Game& made = *gameList[0];
+    EXPECT_EQ(typeid(made).name(), std::to_string(name.size()) + name) << kind;
   }
   resetWorld();
   GameFactory(-1, 0, 0, 0, 0);
