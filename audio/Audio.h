@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // The two numbers that steer the music and gate the game sounds. Main thread only.
-extern int32_t gameCount;   // games running (10 once the end began, 0 when it completed)
+extern int32_t gameCount;   // games running; endBegunGameCount (core/CoreState.h) once
+                            // the end began, 0 when it completed
 extern int32_t musicLevel;  // how far the music has progressed, 0..19, only raised
 
 // Resets the audio state, decodes the first three sounds, starts the background

@@ -12,9 +12,11 @@
 #include "core/CoreState.h"
 #include "core/Director.h"
 #include "core/Game.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "games/Bouncer.h"
+#include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
@@ -23,15 +25,10 @@ namespace {
 
 constexpr double tickSeconds = 0.025;
 
-const char* const kindNames[maxGames] = {"BigGrid",  "SmallGrid", "SmallGrid2",
-                                         "RayCast1", "Platform",  "Bouncer",
-                                         "Weird",    "Tetris",    "Face"};
-
 // Sizes and frame counts of the tiles the games draw, by tile index.
 struct TileShape {
   int size, rows, columns;
 };
-constexpr int tileCount = 29;
 constexpr TileShape tileShapes[tileCount] = {
     {64, 1, 1}, {64, 15, 1}, {64, 1, 1}, {64, 2, 6}, {64, 2, 1}, {16, 1, 1}, {16, 2, 1},
     {16, 1, 1}, {8, 1, 1},   {8, 1, 1},  {8, 2, 1},  {64, 2, 1}, {64, 2, 1}, {16, 1, 1},
@@ -110,12 +107,12 @@ void BM_GameDraw(benchmark::State& state) {
     game->draw();
     ++tickCount;  // the animated games change their picture
   }
-  state.SetLabel(std::string(kindNames[kind]) + tilesNote());
+  state.SetLabel(std::string(gameTable[kind].name) + tilesNote());
   resetCore();
 }
 BENCHMARK(BM_GameDraw)->DenseRange(kindBigGrid, kindFace);
 
-// One main-loop pass with run = 1 and nine games: every update and glide, the
+// One main-loop pass of one tick with nine games: every update and glide, the
 // Director, the audio hand-off, every draw. With range(0) = 1 all games hold
 // Right and Up, so the moving games move; with range(0) = 2 Bouncer stays
 // frozen under its noise, the dearest picture of all. "of_tick" is the pass's

@@ -19,6 +19,11 @@ extern int32_t tickCount;  // ticks handed to the games since start-up
 extern std::vector<Game*> gameList;
 constexpr int maxGames = 9;
 
+// What gameCount (audio/Audio.h) becomes when the end of a run begins: more
+// than any number of games, so the game sounds fall silent and eight of the
+// nine music layers fade out; it drops to 0 when the end completes.
+constexpr int32_t endBegunGameCount = maxGames + 1;
+
 // The run's timeline
 extern int32_t endPhase;      // 0 during a run; grows by the ticks of each pass once the end began
 extern int32_t timelineStep;  // number of the next timeline step

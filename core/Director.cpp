@@ -8,8 +8,8 @@
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/Game.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
-#include "core/Layout.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void performStep(int step) {
     case 9: raiseMusicLevel(18); shuffleViewports(); break;
     case 10:
       endPhase = 1;
-      gameCount = 10;  // silences the games and fades out eight music layers
+      gameCount = endBegunGameCount;  // silences the games and fades out eight music layers
       raiseMusicLevel(18);
       shuffleViewports();
       break;
@@ -38,15 +38,15 @@ void performStep(int step) {
 
 }  // namespace
 
-void directorPass(int run) {
+void directorPass(int ticks) {
   if (endPhase > 0) {
-    if (endPhase < endCompletePhase && endPhase + run >= endCompletePhase) {
+    if (endPhase < endCompletePhase && endPhase + ticks >= endCompletePhase) {
       playSample(sampleStart, 0.4f, 0.0f);
       gameCount = 0;  // the music stops
     }
-    endPhase += run;
+    endPhase += ticks;
   }
-  stepTicks += run;
+  stepTicks += ticks;
   if (stepTicks >= ticksPerStep) {
     stepTicks -= ticksPerStep;
     performStep(timelineStep);
@@ -64,7 +64,7 @@ Rect widen(const Rect& r, float f) {
 void shuffleViewports() {
   // The cycle touches list positions 0 to 8; it only runs once nine games are present.
   if (gameList.size() < static_cast<size_t>(maxGames)) return;
-  if (gameCount >= 1 && gameCount <= 9) playSample(sampleScramble, 0.2f, 0.0f);
+  if (gameCount >= 1 && gameCount <= maxGames) playSample(sampleScramble, 0.2f, 0.0f);
   const float f = endPhase > 0 ? 0.01f : 0.925f;
   bool taken[maxGames] = {true};
   Rect carried = gameList[0]->targetViewport;

@@ -4,8 +4,8 @@
 
 #include "core/Rect.h"
 
-// One pass with run ticks (called by the main loop while six or more games run).
-void directorPass(int run);
+// One main-loop pass that played `ticks` ticks (called while six or more games run).
+void directorPass(int ticks);
 
 // Moves the nine target rects one place along a random cycle through game 0,
 // widening every rect that lands on a game other than game 0.

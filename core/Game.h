@@ -41,6 +41,7 @@ class Game {
   uint8_t* pixels;          // 65 536 bytes of Palette indices
   uint8_t* rgbPixels;       // 196 608 bytes, the RGB texture image
   unsigned texture;         // the texture name
+  int kind = -1;            // its GameKind (GameTable.h), set by GameFactory; else -1
 };
 
 // Framebuffer and staging sizes shared by every game.

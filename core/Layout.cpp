@@ -1,21 +1,10 @@
-// Layout.cpp -- the layout table, the game factory and the viewport glide.
+// Layout.cpp -- the layout table and the viewport glide.
 #include "core/Layout.h"
 
 #include <cstddef>
 
-#include "audio/Audio.h"
-#include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/Game.h"
-#include "games/BigGrid.h"
-#include "games/Bouncer.h"
-#include "games/Face.h"
-#include "games/Platform.h"
-#include "games/RayCast1.h"
-#include "games/SmallGrid.h"
-#include "games/SmallGrid2.h"
-#include "games/Tetris.h"
-#include "games/Weird.h"
 
 const Rect LayoutTable[9][9] = {
     {{0, 0, 1024, 768}},
@@ -37,38 +26,11 @@ const Rect LayoutTable[9][9] = {
 
 namespace {
 
-Game* createGame(int kind) {
-  switch (kind) {
-    case kindBigGrid: return new BigGrid();
-    case kindSmallGrid: return new SmallGrid();
-    case kindSmallGrid2: return new SmallGrid2();
-    case kindRayCast1: return new RayCast1();
-    case kindPlatform: return new Platform();
-    case kindBouncer: return new Bouncer();
-    case kindWeird: return new Weird();
-    case kindTetris: return new Tetris();
-    case kindFace: return new Face();
-    default: return nullptr;
-  }
-}
-
 int32_t glideCoordinate(int32_t v, int32_t t) {
   return static_cast<int32_t>(v + (t - v) * static_cast<double>(0.07f));
 }
 
 }  // namespace
-
-void GameFactory(int kind, int x0, int y0, int x1, int y1) {
-  // The layout and the shuffle cover nine games; the run never asks for more.
-  if (static_cast<int>(gameList.size()) >= maxGames) return;
-  Game* game = createGame(kind);
-  if (!game) return;
-  gameList.push_back(game);
-  gameCount = static_cast<int32_t>(gameList.size());
-  game->viewport = Rect{x0, y0, x1, y1};
-  if (kind > 0) playGameSound(sampleTerminal, 0.25f, static_cast<float>((x0 + x1) / 2048.0 - 0.5));
-  retargetAll();
-}
 
 void retargetAll() {
   const size_t n = gameList.size();

@@ -51,36 +51,37 @@ bool mainLoopPass(LoopClock& clock) {
 
   const uint32_t now = platformTicks();
   clock.pendingMs += now - clock.lastTicks;
-  const uint32_t ticks = clock.pendingMs / tickMs;
-  const int run = static_cast<int>(std::min<uint32_t>(ticks, maxTicksPerPass));
+  const uint32_t dueTicks = clock.pendingMs / tickMs;
+  // The ticks this pass plays; those due beyond 32 are dropped.
+  const int ticks = static_cast<int>(std::min<uint32_t>(dueTicks, maxTicksPerPass));
 
-  if (run >= 1) {
+  if (ticks >= 1) {
     // The size is read before every game: a game added during the pass is
     // updated and glided in this same pass.
     for (size_t i = 0; i < gameList.size(); ++i) {
-      gameList[i]->update(run);
+      gameList[i]->update(ticks);
       glide(*gameList[i]);
     }
-    if (gameList.size() >= 6) directorPass(run);
+    if (gameList.size() >= 6) directorPass(ticks);
   }
 
-  tickCount += run;
-  clock.pendingMs -= ticks * tickMs;
+  tickCount += ticks;
+  clock.pendingMs -= dueTicks * tickMs;
 
   syncAudio();
 
-  if (run >= 1) {
+  if (ticks >= 1) {
     platformClearScreen();
     for (size_t i = 0; i < gameList.size(); ++i) gameList[i]->draw();
     platformSwapBuffers();
   }
 
-  if (!clock.napTaken && run <= 1) {
+  if (!clock.napTaken && ticks <= 1) {
     clock.napTaken = true;
-    platformDelay(run == 0 ? 12 : 1);
+    platformDelay(ticks == 0 ? 12 : 1);
   } else {
     platformDelay(1);
-    if (run > 0) clock.napTaken = false;
+    if (ticks > 0) clock.napTaken = false;
   }
 
   clock.lastTicks = now;

@@ -10,8 +10,8 @@
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
-#include "core/Layout.h"
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
 #include "gfx/Tileset.h"

@@ -7,12 +7,13 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "core/ProcessEnd.h"
 #include "games/Slide.h"
 #include "gfx/TileBlitter.h"
+#include "gfx/TileIds.h"
 
 // Each level from its bottom row (y = 0) up, each row from x = 0 to 5.
 const int32_t bigGridCells[bigGridLevels * bigGridRows * bigGridColumns] = {
@@ -45,6 +46,9 @@ constexpr int32_t slidePerTick = 6;
 constexpr int32_t bumpOffset = 6;
 constexpr int32_t stairReach = 32;       // the level changes once the sprite is this close
 constexpr int32_t endPictureAt = 512;
+
+// The game each level's terminal brings in.
+constexpr GameKind terminalGame[bigGridLevels] = {kindSmallGrid, kindSmallGrid2, kindRayCast1};
 
 // The cell type, with anything off the map taken as wall so that no lookup
 // can leave the table.
@@ -124,8 +128,8 @@ void BigGrid::tryStep(int dx, int dy) {
       const Rect& v = viewport;
       const int w = v.x1 - v.x0;
       const int h = v.y1 - v.y0;
-      GameFactory(level + 1, v.x0 + (nx * w) / 4, v.y0 + (ny * h) / 3, v.x0 + ((nx + 1) * w) / 4,
-                  v.y0 + ((ny + 1) * h) / 3);
+      GameFactory(terminalGame[level], v.x0 + (nx * w) / 4, v.y0 + (ny * h) / 3,
+                  v.x0 + ((nx + 1) * w) / 4, v.y0 + ((ny + 1) * h) / 3);
       nextTerminalLevel = level + 1;
       raiseMusicLevel(2 * level + 3);
     }
@@ -150,7 +154,8 @@ void BigGrid::keyDown(int key) {
 
 void BigGrid::draw() {
   drawCells();
-  drawTile(2, this, 0, 0, cellSize * cellX + offsetX - 32, cellSize * cellY + offsetY - 32, 4);
+  drawTile(tileBigGridPlayer, this, 0, 0, cellSize * cellX + offsetX - 32,
+           cellSize * cellY + offsetY - 32, 4);
   if (introTimer != 0) drawTitle();
   if (endPhase != 0) drawEnd();
   Game::draw();
@@ -163,29 +168,30 @@ void BigGrid::drawCells() {
       const int cy = cellSize * y - 32;
       const int32_t t = cellAt(level, x, y);
       if (t == bigGridWall) {
-        drawTile(0, this, 0, 0, cx, cy, 4);
+        drawTile(tileBigGridWall, this, 0, 0, cx, cy, 4);
       } else {
         // One edge picture per combination of neighbouring walls.
         const int mask = (cellAt(level, x - 1, y) == bigGridWall ? 1 : 0) +
                          (cellAt(level, x, y - 1) == bigGridWall ? 2 : 0) +
                          (cellAt(level, x + 1, y) == bigGridWall ? 4 : 0) +
                          (cellAt(level, x, y + 1) == bigGridWall ? 8 : 0);
-        if (mask > 0) drawTile(1, this, mask - 1, 0, cx, cy, 4);
+        if (mask > 0) drawTile(tileBigGridWallEdges, this, mask - 1, 0, cx, cy, 4);
       }
       // A door stays drawn open while the player stands in it.
       const bool playerHere = cellX == x && cellY == y;
       switch (t) {
         case bigGridTerminal:
-          drawTile(3, this, nextTerminalLevel > level ? 1 : 0, (tickCount / 2) % 6, cx, cy, 4);
+          drawTile(tileBigGridTerminal, this, nextTerminalLevel > level ? 1 : 0,
+                   (tickCount / 2) % 6, cx, cy, 4);
           break;
         case bigGridDoorA:
-          drawTile(4, this, button0Held || playerHere ? 0 : 1, 0, cx, cy, 4);
+          drawTile(tileBigGridDoorA, this, button0Held || playerHere ? 0 : 1, 0, cx, cy, 4);
           break;
         case bigGridDoorB:
-          drawTile(11, this, button1Held || playerHere ? 0 : 1, 0, cx, cy, 4);
+          drawTile(tileBigGridDoorB, this, button1Held || playerHere ? 0 : 1, 0, cx, cy, 4);
           break;
         case bigGridStartPad:
-          drawTile(20, this, 0, 0, cx, cy, 4);
+          drawTile(tileBigGridStartPad, this, 0, 0, cx, cy, 4);
           break;
         default:
           break;
@@ -204,15 +210,16 @@ void BigGrid::drawTitle() {
     for (int y = 0; y < h; ++y)
       if (introTimer >= 128 || (11 * x + 73 * y) % 64 < introTimer) pixels[x * s + y] = 0;
   if (introTimer > 256)
-    drawTile(12, this, 0, 0, w / 2, h / 2, 4);
+    drawTile(tileTitle, this, 0, 0, w / 2, h / 2, 4);
   else if (introTimer > 128)
-    drawTile(12, this, 1, 0, w / 2, h / 2, 4);
+    drawTile(tileTitle, this, 1, 0, w / 2, h / 2, 4);
   else if (introTimer > 64)
-    drawTile(23, this, gameRand() % 8, 0, w / 2, h / 2, 4);
+    drawTile(tileTitleBreakup, this, gameRand() % 8, 0, w / 2, h / 2, 4);
 }
 
 void BigGrid::drawEnd() {
   // The picture closes like a blind, then shows the flickering end tile.
   endDissolve();
-  if (endPhase >= endPictureAt) drawTile(28, this, 0, gameRand() % 8, width() / 2, height() / 2, 4);
+  if (endPhase >= endPictureAt)
+    drawTile(tileEndPicture, this, 0, gameRand() % 8, width() / 2, height() / 2, 4);
 }

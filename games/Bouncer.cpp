@@ -10,6 +10,7 @@
 #include "core/Keys.h"
 #include "core/Remainder.h"
 #include "gfx/TileBlitter.h"
+#include "gfx/TileIds.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int32_t playerStartX = 192, playerStartY = 144;
 constexpr int32_t chaserStartX = 64, chaserStartY = 48;
 constexpr int32_t freezeAfterCatch = 48;
 constexpr int32_t catchDistance = 6;
-constexpr int playerTile = 9, chaserTile = 24;
+constexpr int playerTile = tileSmallGrid2Figure, chaserTile = tileBouncerChaser;
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

@@ -6,10 +6,10 @@
 #include "core/CoreState.h"
 #include "core/Keys.h"
 #include "gfx/TileBlitter.h"
+#include "gfx/TileIds.h"
 
 namespace {
 
-constexpr int faceTile = 19;
 constexpr int neutralLook = 0;
 constexpr int centreX = 16, centreY = 12;
 
@@ -29,11 +29,11 @@ int lookFor(int key) {
 Face::Face() { raiseMusicLevel(14); }
 
 void Face::draw() {
-  drawTile(faceTile, this, 0, neutralLook, centreX, centreY, 4);
+  drawTile(tileFace, this, 0, neutralLook, centreX, centreY, 4);
   // Newest first, so the look of the key pressed earliest is drawn last, on top.
   for (auto it = heldKeys.rbegin(); it != heldKeys.rend(); ++it) {
     const int look = lookFor(*it);
-    if (look >= 0) drawTile(faceTile, this, 0, look, centreX, centreY, 4);
+    if (look >= 0) drawTile(tileFace, this, 0, look, centreX, centreY, 4);
   }
   if (endPhase != 0) {
     const int w = width(), h = height(), s = textureSize();

@@ -10,6 +10,7 @@
 #include "core/CoreState.h"
 #include "core/Keys.h"
 #include "gfx/TileBlitter.h"
+#include "gfx/TileIds.h"
 
 const int32_t levelCells[levelColumns * levelRows] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // row 0
@@ -25,7 +26,6 @@ const int32_t levelCells[levelColumns * levelRows] = {
 namespace {
 
 constexpr int cellAir = 0, cellBridge1 = 2, cellBridge0 = 3, cellButton = 6, cellStart = 8;
-constexpr int levelTile = 27, figureTile = 26;
 constexpr float boxLeft = 4.0f, boxRight = 1.0f, boxHeight = 17.0f;
 
 int rowOf(float y) { return static_cast<int>(y / levelCellSize); }
@@ -150,9 +150,10 @@ void Platform::followButton() {
 void Platform::draw() {
   for (int row = 0; row < levelRows; ++row)
     for (int col = 0; col < levelColumns; ++col)
-      drawTile(levelTile, this, levelFrameRow(levelCells[row * levelColumns + col]), 0,
+      drawTile(tilePlatformLevel, this, levelFrameRow(levelCells[row * levelColumns + col]), 0,
                levelCellSize * col + 12, levelCellSize * row + 12, 4);
-  drawTile(figureTile, this, 0, 0, static_cast<int>(posX), static_cast<int>(posY + 12.0), 4);
+  drawTile(tilePlatformFigure, this, 0, 0, static_cast<int>(posX),
+           static_cast<int>(posY + 12.0), 4);
   endDissolve();
   Game::draw();
 }

@@ -9,8 +9,9 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
+#include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
 
 const int32_t mazeCells[mazeSide * mazeSide] = {
@@ -28,7 +29,8 @@ const int32_t mazeCells[mazeSide * mazeSide] = {
     1, 1, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // y = 11
 };
 
-const int32_t wallTiles[5] = {0, 15, 16, 17, 18};
+// Floor (0) is never cast against.
+const int32_t wallTiles[5] = {0, tileMazeWall, tileMazeDoor1, tileMazeDoor2, tileMazeTerminal};
 
 namespace {
 

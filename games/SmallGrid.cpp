@@ -3,6 +3,7 @@
 
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "gfx/TileIds.h"
 
 // Listed from the bottom row (y = 0) up, each row from x = 0 to 7.
 const int32_t smallGridCells[gridRoomColumns * gridRoomRows] = {
@@ -23,7 +24,8 @@ const GridRoom smallGridRoom = {
     {sampleButton0, 0.15f},
     {sampleRelease0, 0.12f},
     {sampleStep1, 0.1f},
-    13, 5, 6, 21, 7,  // floor, wall, button, start pad, figure
+    tileSmallGridFloor, tileSmallGridWall, tileSmallGridButton, tileSmallGridStartPad,
+    tileSmallGridFigure,
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "gfx/TileIds.h"
 
 // Listed from the bottom row (y = 0) up, each row from x = 0 to 7.
 const int32_t smallGrid2Cells[gridRoomColumns * gridRoomRows] = {
@@ -24,7 +25,8 @@ const GridRoom smallGrid2Room = {
     {sampleButton1, 0.1f},
     {sampleRelease1, 0.08f},
     {sampleStep2, 0.1f},
-    14, 8, 10, 22, 9,  // floor, wall, button, start pad, figure
+    tileSmallGrid2Floor, tileSmallGrid2Wall, tileSmallGrid2Button, tileSmallGrid2StartPad,
+    tileSmallGrid2Figure,
 };
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "gfx/TileBlitter.h"
+#include "gfx/TileIds.h"
 
 int32_t tetrisBoard[boardCells];
 
 namespace {
 
-constexpr int blockTile = 25;      // frame row c - 1 shows cell value c
 constexpr int cellPixels = 8;
 constexpr int32_t fallTicks = 32;  // ticks per row without Down
 constexpr int32_t moveTicks = 6;
@@ -127,9 +127,11 @@ void Tetris::draw() {
   for (int y = 0; y < boardRows; ++y)
     for (int x = 0; x < boardColumns; ++x) {
       const int32_t v = cell(x, y);
-      if (v > 0) drawTile(blockTile, this, v - 1, 0, cellPixels * x + 4, cellPixels * y + 4, 4);
+      if (v > 0)
+        drawTile(tileTetrisBlock, this, v - 1, 0, cellPixels * x + 4, cellPixels * y + 4, 4);
     }
-  drawTile(blockTile, this, pieceColour - 1, 0, cellPixels * pieceX + 4, cellPixels * pieceY + 4, 4);
+  drawTile(tileTetrisBlock, this, pieceColour - 1, 0, cellPixels * pieceX + 4,
+           cellPixels * pieceY + 4, 4);
   endDissolve();
   Game::draw();
 }

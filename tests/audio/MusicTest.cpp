@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/CoreState.h"
 #include "core/GameRandom.h"
 #include "tests/audio/AudioTestSupport.h"
 
@@ -30,7 +31,7 @@ class Layers : public AudioTest {};
 
 TEST_F(Layers, AsManyLayersPlayAsGamesRun) {
   struct Case { int gameCount; int layers; };
-  const Case cases[] = {{0, 0}, {1, 1}, {3, 3}, {8, 8}, {9, 9}, {10, 9}, {12, 9}};
+  const Case cases[] = {{0, 0}, {1, 1}, {3, 3}, {8, 8}, {9, 9}, {endBegunGameCount, 9}, {12, 9}};
   for (const Case& c : cases) {
     resetAudioState();
     setLayerSamples(5000);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "audio/MixerKernels.h"
+#include "core/CoreState.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace {
@@ -212,7 +213,7 @@ std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states, u
     for (int n = 0; n < sounds; ++n)
       playSample(static_cast<int>(s.next(sampleCount)), 0.05f + 0.25f * static_cast<float>(s.next(7)), pans[s.next(9)]);
     if (s.next(4) == 0) gameCount = static_cast<int>(s.next(11));
-    if (buffer >= buffers * 5 / 9 && buffer < buffers * 13 / 18) gameCount = 10;  // the end of a run
+    if (buffer >= buffers * 5 / 9 && buffer < buffers * 13 / 18) gameCount = endBegunGameCount;  // the end of a run
     if (s.next(5) == 0) raiseMusicLevel(musicLevel + 1);
     syncAudio();
     const int lengths[] = {8192, 8192, 4096, 1000, 4 * 257, 3, 4 * 2500 + 2};

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/CoreState.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/audio/VorbisFixtures.h"
 
@@ -38,7 +39,8 @@ TEST_F(Threads, LoaderDeviceAndMainThreadTogether) {
   int seenPlaying = 0;
   while (pass < 3000 || loadedCount.load() < sampleCount || callbacks.load() < 100) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-    gameCount = 1 + (pass / 40) % 10;  // 1..10: the gate and the end fade both run
+    // 1 to endBegunGameCount: the gate and the end fade both run.
+    gameCount = 1 + (pass / 40) % endBegunGameCount;
     raiseMusicLevel(std::min(19, pass / 50));
     playGameSound(pass % sampleCount, 0.2f, static_cast<float>(pass % 9 - 4) / 4.0f);
     if (pass % 3 == 0) playSample(sampleStart, 0.1f, 0.0f);

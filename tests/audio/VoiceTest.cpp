@@ -2,6 +2,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/CoreState.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/audio/LockHolder.h"
 
@@ -69,7 +70,7 @@ TEST_F(Voices, OnlyLoadedSamplesPlay) {
 
 TEST_F(Voices, GameSoundsAreGatedOnGameCount) {
   struct Case { int gameCount; bool heard; };
-  const Case cases[] = {{0, false}, {1, true}, {5, true}, {9, true}, {10, false}, {-1, false}};
+  const Case cases[] = {{0, false}, {1, true}, {5, true}, {9, true}, {endBegunGameCount, false}, {-1, false}};
   for (const Case& c : cases) {
     resetAudioState();
     loadedCount = sampleCount;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/Palette.h"
+#include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
 
 namespace {
@@ -53,7 +54,8 @@ constexpr uint8_t opaqueBlack = 16;
 class TilesetData : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_GE(tiles().size(), 29u) << "dat/tileset missing, unreadable or short";
+    ASSERT_GE(tiles().size(), static_cast<size_t>(tileCount))
+        << "dat/tileset missing, unreadable or short";
   }
 };
 
@@ -65,35 +67,35 @@ TEST_F(TilesetData, EveryTileHasTheSizeAndFramesItsGamesUse) {
     const char* use;
   };
   const Need needs[] = {
-      {0, 64, 64, 1, 1, "BigGrid wall"},
-      {1, 64, 64, 15, 1, "BigGrid wall edges, one per mask"},
-      {2, 64, 64, 1, 1, "BigGrid player"},
-      {3, 64, 64, 2, 6, "BigGrid terminal, ready and used, (tickCount/2) mod 6"},
-      {4, 64, 64, 2, 1, "BigGrid door A, open and closed"},
-      {5, 16, 16, 1, 1, "SmallGrid wall"},
-      {6, 16, 16, 2, 1, "SmallGrid button, up and pressed"},
-      {7, 16, 16, 1, 1, "SmallGrid figure"},
-      {8, 8, 8, 1, 1, "SmallGrid2 wall"},
-      {9, 8, 8, 1, 1, "SmallGrid2 figure and Bouncer player"},
-      {10, 8, 8, 2, 1, "SmallGrid2 button"},
-      {11, 64, 64, 2, 1, "BigGrid door B"},
-      {12, 192, 256, 2, 1, "the two title cards over 256 x 192"},
-      {13, 16, 16, 1, 1, "SmallGrid floor"},
-      {14, 8, 8, 1, 1, "SmallGrid2 floor"},
-      {15, 16, 16, 2, 1, "maze wall, two faces"},
-      {16, 16, 16, 2, 1, "maze door of button1Held, two faces"},
-      {17, 16, 16, 2, 1, "maze door of button2Held, two faces"},
-      {18, 16, 16, 2, 1, "maze terminal, ready and fired"},
-      {19, 32, 32, 1, 6, "Face, columns 0, 3, 4, 5 over 32 x 24"},
-      {20, 64, 64, 1, 1, "BigGrid start pad"},
-      {21, 16, 16, 1, 1, "SmallGrid start pad"},
-      {22, 8, 8, 1, 1, "SmallGrid2 start pad"},
-      {23, 192, 256, 8, 1, "title flicker, rand() mod 8 rows"},
-      {24, 8, 8, 1, 2, "Bouncer chaser, (tickCount/8) mod 2"},
-      {25, 8, 8, 4, 1, "Tetris blocks, three colours and matched"},
-      {26, 24, 24, 1, 1, "Platform figure"},
-      {27, 24, 24, 9, 1, "Platform cells"},
-      {28, 192, 256, 1, 8, "end picture, rand() mod 8 columns"},
+      {tileBigGridWall, 64, 64, 1, 1, "BigGrid wall"},
+      {tileBigGridWallEdges, 64, 64, 15, 1, "BigGrid wall edges, one per mask"},
+      {tileBigGridPlayer, 64, 64, 1, 1, "BigGrid player"},
+      {tileBigGridTerminal, 64, 64, 2, 6, "BigGrid terminal, ready and used, (tickCount/2) mod 6"},
+      {tileBigGridDoorA, 64, 64, 2, 1, "BigGrid door A, open and closed"},
+      {tileSmallGridWall, 16, 16, 1, 1, "SmallGrid wall"},
+      {tileSmallGridButton, 16, 16, 2, 1, "SmallGrid button, up and pressed"},
+      {tileSmallGridFigure, 16, 16, 1, 1, "SmallGrid figure"},
+      {tileSmallGrid2Wall, 8, 8, 1, 1, "SmallGrid2 wall"},
+      {tileSmallGrid2Figure, 8, 8, 1, 1, "SmallGrid2 figure and Bouncer player"},
+      {tileSmallGrid2Button, 8, 8, 2, 1, "SmallGrid2 button"},
+      {tileBigGridDoorB, 64, 64, 2, 1, "BigGrid door B"},
+      {tileTitle, 192, 256, 2, 1, "the two title cards over 256 x 192"},
+      {tileSmallGridFloor, 16, 16, 1, 1, "SmallGrid floor"},
+      {tileSmallGrid2Floor, 8, 8, 1, 1, "SmallGrid2 floor"},
+      {tileMazeWall, 16, 16, 2, 1, "maze wall, two faces"},
+      {tileMazeDoor1, 16, 16, 2, 1, "maze door of button1Held, two faces"},
+      {tileMazeDoor2, 16, 16, 2, 1, "maze door of button2Held, two faces"},
+      {tileMazeTerminal, 16, 16, 2, 1, "maze terminal, ready and fired"},
+      {tileFace, 32, 32, 1, 6, "Face, columns 0, 3, 4, 5 over 32 x 24"},
+      {tileBigGridStartPad, 64, 64, 1, 1, "BigGrid start pad"},
+      {tileSmallGridStartPad, 16, 16, 1, 1, "SmallGrid start pad"},
+      {tileSmallGrid2StartPad, 8, 8, 1, 1, "SmallGrid2 start pad"},
+      {tileTitleBreakup, 192, 256, 8, 1, "title flicker, rand() mod 8 rows"},
+      {tileBouncerChaser, 8, 8, 1, 2, "Bouncer chaser, (tickCount/8) mod 2"},
+      {tileTetrisBlock, 8, 8, 4, 1, "Tetris blocks, three colours and matched"},
+      {tilePlatformFigure, 24, 24, 1, 1, "Platform figure"},
+      {tilePlatformLevel, 24, 24, 9, 1, "Platform cells"},
+      {tileEndPicture, 192, 256, 1, 8, "end picture, rand() mod 8 columns"},
   };
   for (const Need& n : needs) {
     SCOPED_TRACE(std::string("tile ") + std::to_string(n.tile) + ": " + n.use);
@@ -116,7 +118,7 @@ TEST_F(TilesetData, NoDrawnFrameIsEmpty) {
     const Tile& tl = tile(t);
     for (int r = 0; r < tl.frameRows; ++r)
       for (int c = 0; c < tl.frameColumns; ++c) {
-        if (t == 19 && (c == 1 || c == 2)) continue;  // Face never draws these
+        if (t == tileFace && (c == 1 || c == 2)) continue;  // Face never draws these
         EXPECT_FALSE(isEmpty(tl, r, c)) << "tile " << t << " frame (" << r << ", " << c << ")";
       }
   }
@@ -128,8 +130,10 @@ TEST_F(TilesetData, AnimationFramesAllDiffer) {
     int tile;
     bool alongColumns;  // frames along the columns of every row, else along the rows
   };
-  const Sequence sequences[] = {{3, true},  {16, true}, {17, true}, {18, true},
-                                {23, false}, {24, true}, {28, true}};
+  const Sequence sequences[] = {
+      {tileBigGridTerminal, true}, {tileMazeDoor1, true},     {tileMazeDoor2, true},
+      {tileMazeTerminal, true},    {tileTitleBreakup, false}, {tileBouncerChaser, true},
+      {tileEndPicture, true}};
   for (const Sequence& s : sequences) {
     const Tile& t = tile(s.tile);
     const int lines = s.alongColumns ? t.frameRows : 1;
@@ -152,27 +156,27 @@ TEST_F(TilesetData, StatesThePlayerMustTellApartLookDifferent) {
     const char* what;
   };
   const Pair pairs[] = {
-      {3, 0, 0, 3, 1, 0, "terminal ready / used"},
-      {4, 0, 0, 4, 1, 0, "door A open / closed"},
-      {11, 0, 0, 11, 1, 0, "door B open / closed"},
-      {4, 0, 0, 11, 0, 0, "door A / door B, open"},
-      {4, 1, 0, 11, 1, 0, "door A / door B, closed"},
-      {6, 0, 0, 6, 1, 0, "SmallGrid button up / pressed"},
-      {10, 0, 0, 10, 1, 0, "SmallGrid2 button up / pressed"},
-      {12, 0, 0, 12, 1, 0, "title / controls card"},
-      {15, 0, 0, 15, 1, 0, "maze wall, the two lights"},
-      {16, 0, 0, 16, 1, 0, "maze door 1, the two lights"},
-      {17, 0, 0, 17, 1, 0, "maze door 2, the two lights"},
-      {16, 0, 0, 17, 0, 0, "maze door 1 / door 2"},
-      {18, 0, 0, 18, 1, 0, "maze terminal ready / fired"},
-      {27, 2, 0, 27, 4, 0, "bridge 2 solid / ghost"},
-      {27, 3, 0, 27, 5, 0, "bridge 3 solid / ghost"},
-      {27, 2, 0, 27, 3, 0, "the two bridges"},
-      {27, 6, 0, 27, 7, 0, "Platform button up / down"},
-      {25, 0, 0, 25, 1, 0, "Tetris colours 1 / 2"},
-      {25, 1, 0, 25, 2, 0, "Tetris colours 2 / 3"},
-      {25, 0, 0, 25, 2, 0, "Tetris colours 1 / 3"},
-      {25, 0, 0, 25, 3, 0, "Tetris colour 1 / matched"},
+      {tileBigGridTerminal, 0, 0, tileBigGridTerminal, 1, 0, "terminal ready / used"},
+      {tileBigGridDoorA, 0, 0, tileBigGridDoorA, 1, 0, "door A open / closed"},
+      {tileBigGridDoorB, 0, 0, tileBigGridDoorB, 1, 0, "door B open / closed"},
+      {tileBigGridDoorA, 0, 0, tileBigGridDoorB, 0, 0, "door A / door B, open"},
+      {tileBigGridDoorA, 1, 0, tileBigGridDoorB, 1, 0, "door A / door B, closed"},
+      {tileSmallGridButton, 0, 0, tileSmallGridButton, 1, 0, "SmallGrid button up / pressed"},
+      {tileSmallGrid2Button, 0, 0, tileSmallGrid2Button, 1, 0, "SmallGrid2 button up / pressed"},
+      {tileTitle, 0, 0, tileTitle, 1, 0, "title / controls card"},
+      {tileMazeWall, 0, 0, tileMazeWall, 1, 0, "maze wall, the two lights"},
+      {tileMazeDoor1, 0, 0, tileMazeDoor1, 1, 0, "maze door 1, the two lights"},
+      {tileMazeDoor2, 0, 0, tileMazeDoor2, 1, 0, "maze door 2, the two lights"},
+      {tileMazeDoor1, 0, 0, tileMazeDoor2, 0, 0, "maze door 1 / door 2"},
+      {tileMazeTerminal, 0, 0, tileMazeTerminal, 1, 0, "maze terminal ready / fired"},
+      {tilePlatformLevel, 2, 0, tilePlatformLevel, 4, 0, "bridge 2 solid / ghost"},
+      {tilePlatformLevel, 3, 0, tilePlatformLevel, 5, 0, "bridge 3 solid / ghost"},
+      {tilePlatformLevel, 2, 0, tilePlatformLevel, 3, 0, "the two bridges"},
+      {tilePlatformLevel, 6, 0, tilePlatformLevel, 7, 0, "Platform button up / down"},
+      {tileTetrisBlock, 0, 0, tileTetrisBlock, 1, 0, "Tetris colours 1 / 2"},
+      {tileTetrisBlock, 1, 0, tileTetrisBlock, 2, 0, "Tetris colours 2 / 3"},
+      {tileTetrisBlock, 0, 0, tileTetrisBlock, 2, 0, "Tetris colours 1 / 3"},
+      {tileTetrisBlock, 0, 0, tileTetrisBlock, 3, 0, "Tetris colour 1 / matched"},
   };
   for (const Pair& p : pairs)
     EXPECT_FALSE(sameImage(tile(p.tileA), p.rowA, p.columnA, tile(p.tileB), p.rowB, p.columnB))
@@ -182,7 +186,7 @@ TEST_F(TilesetData, StatesThePlayerMustTellApartLookDifferent) {
 TEST_F(TilesetData, EachFaceLookCoversWhateverAnotherLookDrewFirst) {
   // Face draws column 0, then the looks of the held keys, the earliest pressed
   // last; whatever order, the top look alone must decide the picture.
-  const Tile& face = tile(19);
+  const Tile& face = tile(tileFace);
   const int S = face.size;
   auto drawn = [&](std::initializer_list<int> columns) {
     std::vector<uint8_t> picture(static_cast<size_t>(S) * S, 0);
@@ -206,7 +210,7 @@ TEST_F(TilesetData, PlatformFigureIsDrawnInPairsAroundItsCollisionBox) {
   // Drawn centred 12 above the feet, the tile's offset (i, j) is (x - posX + 12,
   // y - posY); the box runs from posX - 4 to posX + 1 (columns 8..13) and from
   // the feet 17 up. The figure may overhang the box by three columns a side.
-  const Tile& figure = tile(26);
+  const Tile& figure = tile(tilePlatformFigure);
   bool touchesGround = false;
   int left = figure.size, right = -1;
   for (int i = 0; i < figure.size; ++i)
@@ -229,7 +233,7 @@ TEST_F(TilesetData, PlatformFigureIsDrawnInPairsAroundItsCollisionBox) {
 TEST_F(TilesetData, HeroesOnBusyFloorsAreRingedInOpaqueBlack) {
   // Every coloured pixel of the figure meets only ink, so no floor, wall rim or
   // star shows against it; only under the feet the tile's edge meets the ground.
-  for (int t : {2, 7, 26}) {
+  for (int t : {tileBigGridPlayer, tileSmallGridFigure, tilePlatformFigure}) {
     const Tile& figure = tile(t);
     const int S = figure.size;
     int rim = 0;
@@ -257,7 +261,7 @@ TEST_F(TilesetData, WallsAreFlatFillsNotCheckerboards) {
   struct Wall {
     int tile, row, grain;
   };
-  for (const Wall& w : {Wall{0, 0, 2}, Wall{27, 1, 1}}) {
+  for (const Wall& w : {Wall{tileBigGridWall, 0, 2}, Wall{tilePlatformLevel, 1, 1}}) {
     const Tile& t = tile(w.tile);
     int checkers = 0;
     for (int i = 0; i + 2 * w.grain <= t.size; i += w.grain)
@@ -275,7 +279,7 @@ TEST_F(TilesetData, EndPictureFlickersInAtMostTwoFramesOfEight) {
   // BigGrid draws a random column on every draw. A column is a glitch when more
   // than 1 % of the seen picture (rows 32..223 of 256) differs from the clean
   // column 0; with more than two the picture strobes.
-  const Tile& end = tile(28);
+  const Tile& end = tile(tileEndPicture);
   const int seen = end.size * 192;
   int glitches = 0;
   for (int c = 1; c < end.frameColumns; ++c) {
@@ -304,7 +308,7 @@ TEST_F(TilesetData, MazeWallStandsOnABrightFloorLineWithNoBlack) {
   // The maze's floor and sky are black: black mortar would make the wall float.
   // Its bottom row is the floor line, brighter than anything else on the face,
   // and the face keeps most of itself dark so it does not glare.
-  const Tile& wall = tile(15);
+  const Tile& wall = tile(tileMazeWall);
   const int S = wall.size;
   for (int face = 0; face < 2; ++face) {
     SCOPED_TRACE("face " + std::to_string(face));
@@ -329,8 +333,8 @@ TEST_F(TilesetData, MazeWallStandsOnABrightFloorLineWithNoBlack) {
 TEST_F(TilesetData, PadsReadAsPadsNotAsWallsOrFigures) {
   // SmallGrid2's button, up: a hollow ring, lighter than its room's walls and
   // in none of their main colour, so it reads as something to step on.
-  const Tile& button = tile(10);
-  const uint8_t wallColour = mostCommon(tile(8), 0, 0);
+  const Tile& button = tile(tileSmallGrid2Button);
+  const uint8_t wallColour = mostCommon(tile(tileSmallGrid2Wall), 0, 0);
   for (int i = 0; i < button.size; ++i)
     for (int j = 0; j < button.size; ++j) {
       const uint8_t v = shownAt(button, 0, 0, i, j);
@@ -344,9 +348,9 @@ TEST_F(TilesetData, PadsReadAsPadsNotAsWallsOrFigures) {
     }
   // BigGrid's start pad shares no colour with the figure that stands on it.
   bool heroColour[17] = {};
-  const Tile& hero = tile(2);
+  const Tile& hero = tile(tileBigGridPlayer);
   for (uint8_t v : hero.data) heroColour[std::min<int>(v, 16)] = true;
-  for (uint8_t v : tile(20).data)
+  for (uint8_t v : tile(tileBigGridStartPad).data)
     if (v != 0 && v != opaqueBlack) {
       EXPECT_FALSE(heroColour[v]) << "the pad wears the figure's colour " << int(v);
     }
@@ -355,7 +359,7 @@ TEST_F(TilesetData, PadsReadAsPadsNotAsWallsOrFigures) {
 TEST_F(TilesetData, WallEdgeRimsLieOnTheSidesTheirMaskNames) {
   // Frame m - 1 is drawn on a floor cell with walls at the sides of mask m: left 1,
   // below 2, right 4, above 8. A rim is a mostly inked strip two pixels deep.
-  const Tile& edges = tile(1);
+  const Tile& edges = tile(tileBigGridWallEdges);
   const int S = edges.size;
   auto inkedShare = [&](int frame, int side) {
     int inked = 0;

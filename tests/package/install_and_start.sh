@@ -15,7 +15,7 @@ cat "$WORK/lintian.txt"
 ! grep -q '^E: ' "$WORK/lintian.txt" || fail "lintian reports errors"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libsdl1.2 libopengl0 libstb0; do
+for lib in libc6 libsdl1.2 libopengl0 libvorbisfile3; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 

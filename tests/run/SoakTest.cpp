@@ -15,8 +15,8 @@
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
@@ -305,7 +305,7 @@ void soak(unsigned seed, int simMinutes) {
         ASSERT_EQ(moved, "") << "seed " << seed << " at " << elapsedMs << " ms";
         ASSERT_EQ(paletteMisses, 0) << "seed " << seed;
         ASSERT_GE(gameCount, 0);
-        ASSERT_LE(gameCount, 10);
+        ASSERT_LE(gameCount, endBegunGameCount);
         ASSERT_LE(musicLevel, 19);
       }
     } catch (const Ended& e) {

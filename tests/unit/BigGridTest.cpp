@@ -8,14 +8,15 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "core/ProcessEnd.h"
 #include "games/BigGrid.h"
 #include "games/RayCast1.h"
 #include "games/SmallGrid.h"
 #include "games/SmallGrid2.h"
+#include "gfx/TileIds.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -27,8 +28,8 @@ namespace {
 // floor with a wall above (edge frame 7).
 constexpr int cornerX = 4, cornerY = 0;
 constexpr int centreX = 128, centreY = 96;
-const int cornerGrid = testTileValue(1, 6, 0);
-const int centreGrid = testTileValue(1, 7, 0);
+const int cornerGrid = testTileValue(tileBigGridWallEdges, 6, 0);
+const int centreGrid = testTileValue(tileBigGridWallEdges, 7, 0);
 
 // A 64 x 64 tile of one image with one colour per quadrant of its stored
 // elements (u, v): 6 for u < 32, v < 32; 7 for u < 32, v >= 32; 8 for u >= 32,
@@ -130,7 +131,7 @@ TEST_F(BigGridTest, HoldingIntoAWallBumpsEvery14TicksAndSnapsBack) {
 
 TEST_F(BigGridTest, AStepSlidesInOver11TicksAndSoundsOnlyDuringARun) {
   struct Case { int gameCount; bool heard; };
-  const Case cases[] = {{1, true}, {0, false}, {10, false}};
+  const Case cases[] = {{1, true}, {0, false}, {endBegunGameCount, false}};
   for (const Case& c : cases) {
     gameCount = c.gameCount;
     musicLevel = 0;
@@ -203,8 +204,9 @@ TEST_F(BigGridTest, EachTerminalAddsItsGameOnceAndNeverAfterADeeperOne) {
 TEST_F(BigGridTest, DoorsOpenWithTheirOwnButtonAndStayOpenUnderThePlayer) {
   struct Case { int level, doorX, doorY, inKey, outKey; bool* own; bool* other; int tile; };
   const Case cases[] = {
-      {0, 3, 1, keyArrowDown, keyArrowUp, &button0Held, &button1Held, 4},     // door A, entered from above
-      {1, 4, 2, keyArrowRight, keyArrowLeft, &button1Held, &button0Held, 11}, // door B, entered from the left
+      // door A, entered from above; door B, entered from the left
+      {0, 3, 1, keyArrowDown, keyArrowUp, &button0Held, &button1Held, tileBigGridDoorA},
+      {1, 4, 2, keyArrowRight, keyArrowLeft, &button1Held, &button0Held, tileBigGridDoorB},
   };
   for (const Case& c : cases) {
     const int fromX = 3, fromY = 2;
@@ -286,8 +288,8 @@ TEST_F(BigGridTest, ALongUpdateRunsItsTicksFirstAndReadsTheKeysOnce) {
 TEST_F(BigGridTest, SpritesAreDrawnMirroredTopToBottom) {
   struct Case { int tile, cellX, cellY; };
   const Case cases[] = {
-      {2, 1, 3},  // the player on its start pad
-      {0, 3, 3},  // a wall
+      {tileBigGridPlayer, 1, 3},  // on its start pad
+      {tileBigGridWall, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tile);
@@ -350,19 +352,20 @@ TEST_F(BigGridTest, AKeyCutsTheCurrentTitlePhaseShort) {
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].sampleId, sampleStart);
   grid->draw();
-  EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(12, 1, 0));  // the second title
+  EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(tileTitle, 1, 0));  // second title
 }
 
 TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
   struct Case { int timer, corner, centre; };
   const int flicker = 11;
-  Tileset[23] = solidTile(64, 8, 1, flicker);  // every flicker frame alike, whichever rand picks
+  // Every flicker frame alike, whichever rand picks.
+  Tileset[tileTitleBreakup] = solidTile(64, 8, 1, flicker);
   const Case cases[] = {
-      {300, 0, testTileValue(12, 0, 0)},  // black, first title
-      {257, 0, testTileValue(12, 0, 0)},
-      {256, 0, testTileValue(12, 1, 0)},
-      {200, 0, testTileValue(12, 1, 0)},  // black, second title
-      {129, 0, testTileValue(12, 1, 0)},
+      {300, 0, testTileValue(tileTitle, 0, 0)},  // black, first title
+      {257, 0, testTileValue(tileTitle, 0, 0)},
+      {256, 0, testTileValue(tileTitle, 1, 0)},
+      {200, 0, testTileValue(tileTitle, 1, 0)},  // black, second title
+      {129, 0, testTileValue(tileTitle, 1, 0)},
       {128, 0, flicker},              // still black all over, the flicker on top
       {65, 0, flicker},
       {64, 0, 0},                     // no tile: the centre's 32 and the corner's 44 are below 64
@@ -377,7 +380,7 @@ TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
     EXPECT_EQ(shownColour(*grid, cornerX, cornerY), c.corner) << c.timer;
     EXPECT_EQ(shownColour(*grid, centreX, centreY), c.centre) << c.timer;
   }
-  Tileset[23] = testTileset()[23];
+  Tileset[tileTitleBreakup] = testTileset()[tileTitleBreakup];
 
   // The third phase flickers through a random frame on every draw.
   grid->introTimer = 100;
@@ -386,7 +389,8 @@ TEST_F(BigGridTest, TitleOverlayFollowsTheTimer) {
     const int frame = gameRand() % 8;
     seedGameRandom(seed);
     grid->draw();
-    EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(23, frame, 0)) << seed;
+    EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(tileTitleBreakup, frame, 0))
+        << seed;
     EXPECT_EQ(shownColour(*grid, cornerX, cornerY), 0);
   }
 }
@@ -407,7 +411,7 @@ TEST_F(BigGridTest, TheEndClosesLikeABlindThenShowsTheEndTile) {
   const int frame = gameRand() % 8;
   seedGameRandom(9);
   grid->draw();
-  EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(28, 0, frame));
+  EXPECT_EQ(shownColour(*grid, centreX, centreY), testTileValue(tileEndPicture, 0, frame));
   EXPECT_EQ(shownColour(*grid, cornerX, 1), 0);
 }
 
@@ -432,13 +436,13 @@ TEST_F(BigGridTest, CellsDrawAtTheirCentresWithEdgeFramesAndTerminalState) {
   tickCount = 10;       // terminal animation column (10 / 2) mod 6 = 5
   struct Cell { int x, y, value; };
   const Cell level0[] = {
-      {3, 3, testTileValue(0, 0, 0)},   // wall
-      {2, 1, testTileValue(0, 0, 0)},   // wall
-      {1, 3, testTileValue(20, 0, 0)},  // start pad over its edges
-      {4, 3, testTileValue(3, 0, 5)},   // terminal, not fired
-      {4, 2, testTileValue(1, 5, 0)},   // floor, walls below and right: mask 6
-      {1, 1, testTileValue(1, 6, 0)},   // floor, walls left, below, right: mask 7
-      {3, 1, testTileValue(4, 1, 0)},   // door A, closed
+      {3, 3, testTileValue(tileBigGridWall, 0, 0)},
+      {2, 1, testTileValue(tileBigGridWall, 0, 0)},
+      {1, 3, testTileValue(tileBigGridStartPad, 0, 0)},   // over its edges
+      {4, 3, testTileValue(tileBigGridTerminal, 0, 5)},   // not fired
+      {4, 2, testTileValue(tileBigGridWallEdges, 5, 0)},  // walls below and right: mask 6
+      {1, 1, testTileValue(tileBigGridWallEdges, 6, 0)},  // walls left, below, right: mask 7
+      {3, 1, testTileValue(tileBigGridDoorA, 1, 0)},      // closed
   };
   // Each cell's image fills 64x-64 .. 64x-1 and 64y-64 .. 64y-1.
   auto expectCells = [&](const Cell* cells, size_t n) {
@@ -450,19 +454,20 @@ TEST_F(BigGridTest, CellsDrawAtTheirCentresWithEdgeFramesAndTerminalState) {
     }
   };
   expectCells(level0, std::size(level0));
-  EXPECT_EQ(shownColour(*grid, 54, 96), testTileValue(2, 0, 0));   // the player
-  EXPECT_EQ(shownColour(*grid, 118, 96), testTileValue(1, 1, 0));  // its cell: a wall below, mask 2
+  EXPECT_EQ(shownColour(*grid, 54, 96), testTileValue(tileBigGridPlayer, 0, 0));
+  // Its cell: a wall below, mask 2.
+  EXPECT_EQ(shownColour(*grid, 118, 96), testTileValue(tileBigGridWallEdges, 1, 0));
 
   grid->nextTerminalLevel = 1;
-  const Cell fired[] = {{4, 3, testTileValue(3, 1, 5)}};
+  const Cell fired[] = {{4, 3, testTileValue(tileBigGridTerminal, 1, 5)}};
   expectCells(fired, std::size(fired));
 
   // Level 1's own map, and its terminal still unfired.
   placeAt(1, 3, 3);
   const Cell level1[] = {
-      {1, 1, testTileValue(3, 0, 5)},  // terminal
-      {1, 2, testTileValue(0, 0, 0)},  // wall
-      {3, 2, testTileValue(1, 1, 0)},  // floor, a wall below: mask 2
+      {1, 1, testTileValue(tileBigGridTerminal, 0, 5)},
+      {1, 2, testTileValue(tileBigGridWall, 0, 0)},
+      {3, 2, testTileValue(tileBigGridWallEdges, 1, 0)},  // a wall below: mask 2
   };
   expectCells(level1, std::size(level1));
 }

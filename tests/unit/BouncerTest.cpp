@@ -8,9 +8,9 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "games/Bouncer.h"
 #include "tests/unit/TestSupport.h"
 

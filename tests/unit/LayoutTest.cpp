@@ -3,16 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <typeinfo>
 
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/Director.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
 #include "core/Layout.h"
-#include "games/Face.h"
-#include "games/Tetris.h"
-#include "games/Weird.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -47,6 +47,24 @@ TEST_F(LayoutTest, FactoryPlacesRetargetsAndAnnouncesTheNewGame) {
   EXPECT_EQ(sounds[0].sampleId, sampleTerminal);
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.25f);
   EXPECT_NEAR(sounds[0].pan, -0.354, 0.001);
+}
+
+TEST_F(LayoutTest, FactoryMakesEachKindFromItsRowAndIgnoresOthers) {
+  for (int kind = 0; kind < gameKindCount; ++kind) {
+    resetWorld();
+    GameFactory(kind, 0, 0, 0, 0);
+    ASSERT_EQ(gameList.size(), 1u) << kind;
+    EXPECT_EQ(gameList[0]->kind, kind);
+    // The row's name is the class it makes (as the C++ ABI spells a class's type name).
+    const std::string name = gameTable[kind].name;
+    const Game& made = *gameList[0];
+    EXPECT_EQ(typeid(made).name(), std::to_string(name.size()) + name) << kind;
+  }
+  resetWorld();
+  GameFactory(-1, 0, 0, 0, 0);
+  GameFactory(gameKindCount, 0, 0, 0, 0);
+  EXPECT_TRUE(gameList.empty());
+  EXPECT_EQ(gameCount, 0);
 }
 
 TEST_F(LayoutTest, ATenthGameIsIgnored) {
@@ -136,7 +154,7 @@ TEST_F(LayoutTest, WholeTimelineRaisesMusicEndsTheRunAndSoundsStartOnce) {
   for (int step = 0; step <= 11; ++step) EXPECT_EQ(scrambles[step], expectedScrambles[step]) << step;
   // Step 10 began the end 96 ticks ago: endPhase counts every pass since.
   EXPECT_EQ(endPhase, 1 + 96);
-  EXPECT_EQ(gameCount, 10);
+  EXPECT_EQ(gameCount, endBegunGameCount);
   EXPECT_EQ(startSounds, 0);
   // endPhase 500 -> 520 in one pass: "start" once, the music stops.
   endPhase = 500;
@@ -168,11 +186,7 @@ TEST_F(LayoutTest, TheTimelineBringsTheLastThreeGamesFromCornerAndCentre) {
     EXPECT_EQ(gameList.size(), static_cast<size_t>(6 + (a.step + 1) / 2)) << a.step;
     EXPECT_EQ(newest->viewport, a.start) << a.step;
     EXPECT_EQ(gameCount, static_cast<int32_t>(gameList.size()));
-    switch (a.kind) {
-      case kindWeird: EXPECT_NE(dynamic_cast<const Weird*>(newest), nullptr); break;
-      case kindTetris: EXPECT_NE(dynamic_cast<const Tetris*>(newest), nullptr); break;
-      default: EXPECT_NE(dynamic_cast<const Face*>(newest), nullptr); break;
-    }
+    EXPECT_EQ(newest->kind, a.kind) << a.step;
     const auto sounds = takeSounds();
     ASSERT_EQ(sounds.size(), 1u) << a.step;
     EXPECT_EQ(sounds[0].sampleId, sampleTerminal);
@@ -217,7 +231,7 @@ TEST_F(LayoutTest, ShuffleMovesTargetsAlongOneCycleThroughGameZero) {
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.2f);
   EXPECT_FLOAT_EQ(sounds[0].pan, 0.0f);
 
-  gameCount = 10;  // the end has begun: silent, and nearly full-screen rects
+  gameCount = endBegunGameCount;  // silent, and nearly full-screen rects
   endPhase = 1;
   shuffleViewports();
   EXPECT_TRUE(takeSounds().empty());

@@ -67,7 +67,7 @@ class MainLoopTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MainLoopTest, ElapsedTimeBecomesWholeTicksWithCarry) {
-  struct Case { uint32_t elapsedMs; int run; uint32_t carried; };
+  struct Case { uint32_t elapsedMs; int ticks; uint32_t carried; };
   const Case cases[] = {
       {60, 2, 10},     // two ticks, 10 ms carried
       {2000, 32, 0},   // a long stall: at most 32 ticks, the rest is lost
@@ -81,11 +81,11 @@ TEST_F(MainLoopTest, ElapsedTimeBecomesWholeTicksWithCarry) {
     LoopClock clock = startLoopClock();
     headless::advance(c.elapsedMs);
     ASSERT_TRUE(mainLoopPass(clock));
-    EXPECT_EQ(g->updates, std::vector<int>{c.run}) << c.elapsedMs;
+    EXPECT_EQ(g->updates, std::vector<int>{c.ticks}) << c.elapsedMs;
     EXPECT_EQ(clock.pendingMs, c.carried) << c.elapsedMs;
     // One glide step per pass, however many ticks: 100 + 900 x 0.07f -> 163.
     EXPECT_EQ(g->viewport, (Rect{0, 0, 163, 142})) << c.elapsedMs;
-    EXPECT_EQ(tickCount, c.run);
+    EXPECT_EQ(tickCount, c.ticks);
     EXPECT_EQ(g->draws, 1);
     EXPECT_EQ(headless::swapCount(), 1);
   }

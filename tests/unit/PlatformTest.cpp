@@ -8,8 +8,8 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "games/Platform.h"
 #include "tests/unit/TestSupport.h"
 

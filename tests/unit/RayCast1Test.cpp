@@ -12,12 +12,14 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/GameRandom.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "games/Bouncer.h"
 #include "games/Platform.h"
 #include "games/RayCast1.h"
+#include "gfx/TileIds.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -65,7 +67,7 @@ int tileColour(int tile, int row, int column) { return 1 + (tile + 4 * row + col
 
 TEST_F(RayCast1Test, FirstPictureCentreColumnStretchesTheWallTexture) {
   // Texel (u, v) shows colour 1 + v mod 15: the rows tell which texture row landed where.
-  Tileset[15] = codedWall([](int, int v) { return 1 + v % 15; });
+  Tileset[tileMazeWall] = codedWall([](int, int v) { return 1 + v % 15; });
   game->draw();
   // Column 32 looks straight along +y and meets wall (9, 11) across a line of
   // constant y at distance 1.5: 32 rows from 8 to 39, frame row 1, two picture
@@ -93,7 +95,8 @@ TEST_F(RayCast1Test, ColumnZeroLooksAlongDirectionMinusPlane) {
   for (const Case& c : cases) {
     for (int y = 0; y < 48; ++y) {
       const bool wall = y >= c.firstRow && y <= c.lastRow;
-      ASSERT_EQ(shownColour(*game, c.column, y), wall ? tileColour(15, c.frameRow, 0) : 0)
+      ASSERT_EQ(shownColour(*game, c.column, y),
+                wall ? tileColour(tileMazeWall, c.frameRow, 0) : 0)
           << "column " << c.column << ", row " << y;
     }
   }
@@ -106,8 +109,8 @@ TEST_F(RayCast1Test, CornerTiesStepAlongYAndDistanceIsPerpendicular) {
   // Its perpendicular distance is 1.5 like the centre column's, so the same rows.
   game->draw();
   EXPECT_EQ(shownColour(*game, 0, 7), 0);
-  EXPECT_EQ(shownColour(*game, 0, 8), tileColour(15, 1, 0));
-  EXPECT_EQ(shownColour(*game, 0, 39), tileColour(15, 1, 0));
+  EXPECT_EQ(shownColour(*game, 0, 8), tileColour(tileMazeWall, 1, 0));
+  EXPECT_EQ(shownColour(*game, 0, 39), tileColour(tileMazeWall, 1, 0));
   EXPECT_EQ(shownColour(*game, 0, 40), 0);
 }
 
@@ -116,7 +119,7 @@ TEST_F(RayCast1Test, TextureColumnFollowsTheHitPointReadFromTheViewer) {
   Tile wall = solidTile(16, 2, 2, 0);
   for (size_t k = 0; k < wall.data.size(); ++k)
     wall.data[k] = static_cast<uint8_t>(1 + (k % 256) / 16 % 15);  // k mod 256 = u * 16 + v
-  Tileset[15] = wall;
+  Tileset[tileMazeWall] = wall;
   struct Case { float x, y, angle; int texX; };
   const Case cases[] = {
       {9.5f, 9.5f, 0.0f, 8},            // the first picture
@@ -273,11 +276,11 @@ TEST_F(RayCast1Test, DoorFollowsItsButtonButNeverTrapsThePlayer) {
   // Closed door (2, 7) seen from (2.5, 5.5): tile 16, faces across constant y use frame row 1.
   place(2.5f, 5.5f, 0.0f);
   game->draw();
-  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(16, 1, 0));
+  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(tileMazeDoor1, 1, 0));
   // Open: seen through, down to the terminal (2, 11) that has not fired.
   button1Held = true;
   game->draw();
-  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(18, 0, 0));
+  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(tileMazeTerminal, 0, 0));
 
   button1Held = false;
   place(2.5f, 6.95f, 0.0f);
@@ -302,9 +305,9 @@ TEST_F(RayCast1Test, TheSecondDoorFollowsButton2Alone) {
   // The door (6, 2) seen and walked into from its west, facing +x.
   struct Case { bool button1, button2; int shown; float xAfter; };
   const Case cases[] = {
-      {false, false, tileColour(17, 0, 0), 5.95f},  // closed: its face across constant x
-      {true, false, tileColour(17, 0, 0), 5.95f},   // the other door's button leaves it shut
-      {false, true, tileColour(18, 0, 0), 6.07f},   // open: terminal (11, 2) shows behind it
+      {false, false, tileColour(tileMazeDoor2, 0, 0), 5.95f},    // closed, seen across constant x
+      {true, false, tileColour(tileMazeDoor2, 0, 0), 5.95f},     // the other button leaves it shut
+      {false, true, tileColour(tileMazeTerminal, 0, 0), 6.07f},  // open: terminal (11, 2) behind it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xAfter);
@@ -332,7 +335,7 @@ TEST_F(RayCast1Test, EachTerminalAddsItsGameOnceFromTheMiddleOfTheView) {
     game->viewport = Rect{101, 203, 503, 509};
     place(c.x, c.y, c.angle);
     game->draw();
-    EXPECT_EQ(shownColour(*game, 32, 24), tileColour(18, 0, 0));
+    EXPECT_EQ(shownColour(*game, 32, 24), tileColour(tileMazeTerminal, 0, 0));
     hold({keyArrowUp});
     game->update(1);
     ASSERT_EQ(gameList.size(), 2u);
@@ -353,19 +356,19 @@ TEST_F(RayCast1Test, EachTerminalAddsItsGameOnceFromTheMiddleOfTheView) {
     sounds = takeSounds();
     for (const PlayedSound& s : sounds) EXPECT_NE(s.sampleId, sampleTerminal);
     game->draw();
-    EXPECT_EQ(shownColour(*game, 32, 24), tileColour(18, 1, 0));  // the fired face
+    EXPECT_EQ(shownColour(*game, 32, 24), tileColour(tileMazeTerminal, 1, 0));  // the fired face
   }
 }
 
 TEST_F(RayCast1Test, WallFramesAnimateWithTheTickCount) {
   tickCount = 4 * 5;  // frame column 5 mod 2 = 1
   game->draw();
-  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(15, 1, 1));
+  EXPECT_EQ(shownColour(*game, 32, 24), tileColour(tileMazeWall, 1, 1));
   EXPECT_EQ(shownColour(*game, 32, 47), 0);  // the top row is never covered
 }
 
 TEST_F(RayCast1Test, AWallAtNoDistanceFillsTheColumnWithTheMiddleTextureRows) {
-  Tileset[15] = codedWall([](int, int v) { return 1 + v % 15; });
+  Tileset[tileMazeWall] = codedWall([](int, int v) { return 1 + v % 15; });
   // Standing on the boundary of wall row 0 (and a hair above it), facing it:
   // slices far taller than an int32 can hold, or taller than 8 x height can.
   for (float y : {1.0f, std::nextafter(1.0f, 2.0f)}) {
@@ -392,7 +395,7 @@ TEST_F(RayCast1Test, DegenerateWallTilesAreNeverReadOutsideTheirImages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    if (c.present) Tileset[15] = c.tile;
+    if (c.present) Tileset[tileMazeWall] = c.tile;
     else Tileset.resize(15);
     game->draw();
     EXPECT_EQ(shownColour(*game, 32, 24), c.shown);
@@ -402,7 +405,7 @@ TEST_F(RayCast1Test, DegenerateWallTilesAreNeverReadOutsideTheirImages) {
 }
 
 TEST_F(RayCast1Test, ATexelOf16IsWrittenAsBlack) {
-  Tileset[15] = solidTile(16, 2, 2, 16);
+  Tileset[tileMazeWall] = solidTile(16, 2, 2, 16);
   game->draw();
   EXPECT_EQ(shownColour(*game, 32, 24), 0);
   EXPECT_EQ(paletteMisses, 0);  // no byte outside the palette reached the picture
@@ -413,7 +416,7 @@ TEST_F(RayCast1Test, ASmallWallTileHasItsTexelsClampedIntoIt) {
   // frame before it 15, so a read past either end of the image would show.
   Tile small = solidTile(8, 2, 1, 15);
   for (int k = 0; k < 64; ++k) small.data[64 + k] = static_cast<uint8_t>(1 + k % 8);
-  Tileset[15] = small;
+  Tileset[tileMazeWall] = small;
   game->draw();
   for (int y = 8; y < 40; ++y) {
     const int texY = (y - 8) / 2;

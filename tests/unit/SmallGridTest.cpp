@@ -10,6 +10,7 @@
 #include "core/Keys.h"
 #include "games/SmallGrid.h"
 #include "games/SmallGrid2.h"
+#include "gfx/TileIds.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -234,15 +235,19 @@ TEST_F(GridRoomsTest, CellsDrawAtTheirCentresAndTheFigureAtItsOffset) {
     int besideX, besideY, besideValue;   // the floor just past its edge
     Cell pressed;                        // the button while its flag is up
   };
+  // The fill of a tile's image in the test tileset (every tile here has one column).
+  auto fill = [](int tile, int frameRow) { return testTileValue(tile, frameRow, 0); };
   const Case cases[] = {
       {&big, &big.figure, &button0Held, 16, 5, 4, 4, 0,  // the sprite covers x 84..99
-       {{0, 0, 0}, {3, 0, testTileValue(5, 0, 0)}, {4, 1, testTileValue(13, 0, 0)},
-        {4, 2, testTileValue(6, 0, 0)}, {2, 3, testTileValue(21, 0, 0)}},
-       84, 72, testTileValue(7, 0, 0), 83, 72, testTileValue(13, 0, 0), {4, 2, testTileValue(6, 1, 0)}},
+       {{0, 0, 0}, {3, 0, fill(tileSmallGridWall, 0)}, {4, 1, fill(tileSmallGridFloor, 0)},
+        {4, 2, fill(tileSmallGridButton, 0)}, {2, 3, fill(tileSmallGridStartPad, 0)}},
+       84, 72, fill(tileSmallGridFigure, 0), 83, 72, fill(tileSmallGridFloor, 0),
+       {4, 2, fill(tileSmallGridButton, 1)}},
       {&small, &small.figure, &button1Held, 8, 4, 2, 0, -2,  // the sprite covers y 14..21
-       {{7, 2, 0}, {0, 0, testTileValue(8, 0, 0)}, {1, 1, testTileValue(14, 0, 0)},
-        {2, 3, testTileValue(10, 0, 0)}, {6, 4, testTileValue(22, 0, 0)}},
-       36, 14, testTileValue(9, 0, 0), 36, 22, testTileValue(14, 0, 0), {2, 3, testTileValue(10, 1, 0)}},
+       {{7, 2, 0}, {0, 0, fill(tileSmallGrid2Wall, 0)}, {1, 1, fill(tileSmallGrid2Floor, 0)},
+        {2, 3, fill(tileSmallGrid2Button, 0)}, {6, 4, fill(tileSmallGrid2StartPad, 0)}},
+       36, 14, fill(tileSmallGrid2Figure, 0), 36, 22, fill(tileSmallGrid2Floor, 0),
+       {2, 3, fill(tileSmallGrid2Button, 1)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -293,10 +298,10 @@ TEST_F(GridRoomsTest, TilesAreDrawnMirroredTopToBottom) {
   // Both figures on their start pads; the walls beside them.
   struct Case { Game* game; int tile, size, cellX, cellY; };
   const Case cases[] = {
-      {&big, 7, 16, 2, 3},    // the figure
-      {&big, 5, 16, 3, 3},    // a wall
-      {&small, 9, 8, 6, 4},   // the figure
-      {&small, 8, 8, 7, 4},   // a wall
+      {&big, tileSmallGridFigure, 16, 2, 3},
+      {&big, tileSmallGridWall, 16, 3, 3},
+      {&small, tileSmallGrid2Figure, 8, 6, 4},
+      {&small, tileSmallGrid2Wall, 8, 7, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tile);

@@ -5,6 +5,7 @@
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/ProcessEnd.h"
+#include "gfx/TileIds.h"
 #include "platform/HeadlessPlatform.h"
 
 void resetWorld() {
@@ -44,7 +45,7 @@ Tile solidTile(int size, int rows, int columns, uint8_t value) {
 std::vector<Tile> testTileset() {
   struct Shape { int size, rows, columns; };
   // Sizes and frame counts by tile index, as the games use them.
-  static const Shape shapes[29] = {
+  static const Shape shapes[tileCount] = {
       {64, 1, 1}, {64, 15, 1}, {64, 1, 1}, {64, 2, 6}, {64, 2, 1},   // 0-4 BigGrid
       {16, 1, 1}, {16, 2, 1}, {16, 1, 1},                            // 5-7 SmallGrid
       {8, 1, 1}, {8, 1, 1}, {8, 2, 1},                               // 8-10 SmallGrid2
@@ -58,7 +59,7 @@ std::vector<Tile> testTileset() {
       {64, 1, 8},                                                    // 28 end picture
   };
   std::vector<Tile> tiles;
-  for (int i = 0; i < 29; ++i) {
+  for (int i = 0; i < tileCount; ++i) {
     const Shape& s = shapes[i];
     Tile t = solidTile(s.size, s.rows, s.columns, 0);
     const size_t imageBytes = static_cast<size_t>(s.size) * s.size;

@@ -7,19 +7,12 @@
 #include "core/CoreState.h"
 #include "core/DataPath.h"
 #include "core/Game.h"
-#include "core/Layout.h"
+#include "core/GameFactory.h"
+#include "core/GameTable.h"
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
 #include "games/BigGrid.h"
-#include "games/Bouncer.h"
-#include "games/Face.h"
-#include "games/Platform.h"
-#include "games/RayCast1.h"
-#include "games/SmallGrid.h"
-#include "games/SmallGrid2.h"
-#include "games/Tetris.h"
-#include "games/Weird.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -63,7 +56,7 @@ class Watcher {
  public:
   void observe(ReplayResult& r) {
     while (games_ < gameList.size()) {
-      r.milestones.push_back({tickCount, "game", gameKindOf(gameList[games_])});
+      r.milestones.push_back({tickCount, "game", gameList[games_]->kind});
       ++games_;
     }
     if (musicLevel != musicLevel_) {
@@ -99,19 +92,6 @@ class Watcher {
 };
 
 }  // namespace
-
-int gameKindOf(const Game* g) {
-  if (dynamic_cast<const BigGrid*>(g)) return kindBigGrid;
-  if (dynamic_cast<const SmallGrid*>(g)) return kindSmallGrid;
-  if (dynamic_cast<const SmallGrid2*>(g)) return kindSmallGrid2;
-  if (dynamic_cast<const RayCast1*>(g)) return kindRayCast1;
-  if (dynamic_cast<const Platform*>(g)) return kindPlatform;
-  if (dynamic_cast<const Bouncer*>(g)) return kindBouncer;
-  if (dynamic_cast<const Weird*>(g)) return kindWeird;
-  if (dynamic_cast<const Tetris*>(g)) return kindTetris;
-  if (dynamic_cast<const Face*>(g)) return kindFace;
-  return -1;
-}
 
 ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
   ReplayResult r;
@@ -190,10 +170,8 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
 }
 
 bool writeGamePictures(const std::string& folder, const headless::Config& display) {
-  static const char* const names[9] = {"BigGrid",  "SmallGrid", "SmallGrid2", "RayCast1", "Platform",
-                                       "Bouncer",  "Weird",     "Tetris",     "Face"};
   bool ok = true;
-  for (int kind = 0; kind < 9; ++kind) {
+  for (int kind = 0; kind < gameKindCount; ++kind) {
     resetCoreState();
     headless::reset(display);
     onProcessEnd = throwEnded;
@@ -208,7 +186,8 @@ bool writeGamePictures(const std::string& folder, const headless::Config& displa
       gameList[0]->viewport = gameList[0]->targetViewport;
       LoopClock clock = startLoopClock();
       while (headless::now() < 1000) mainLoopPass(clock);
-      const std::string path = folder + "game-" + std::to_string(kind) + "-" + names[kind] + ".png";
+      const std::string path =
+          folder + "game-" + std::to_string(kind) + "-" + gameTable[kind].name + ".png";
       ok = headless::writePng(path, headless::composeFrame(), display.displayWidth,
                               display.displayHeight) && ok;
     } catch (const Ended&) {

@@ -45,6 +45,3 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options);
 // Saves one picture of each game alone on the screen, after a second of play
 // without keys, as folder/game-K-Name.png. Returns false if one cannot be written.
 bool writeGamePictures(const std::string& folder, const headless::Config& display);
-
-// The kind of a running game (its GameKind), or -1.
-int gameKindOf(const class Game* game);

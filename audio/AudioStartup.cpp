@@ -1,4 +1,4 @@
-// AudioDevice.cpp -- audio start-up and shutdown: the bank's first sounds, the loader, the device.
+// AudioStartup.cpp -- audio start-up and shutdown: the bank's first sounds, the loader, the device.
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
 #include "audio/SampleBank.h"
