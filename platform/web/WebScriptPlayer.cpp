@@ -15,12 +15,14 @@
 #include "audio/Audio.h"
 #include "core/CoreState.h"
 #include "core/Game.h"
+#include "core/GameFactory.h"
+#include "core/GameTable.h"
 #include "core/Keys.h"
-#include "core/Layout.h"
 #include "games/BigGrid.h"
 #include "platform/Platform.h"
 #include "platform/web/WebPlatform.h"
 #include "tools/rundriver/KeyScript.h"
+#include "tools/rundriver/ScriptChecks.h"
 
 namespace {
 
@@ -34,32 +36,6 @@ std::vector<std::string> pendingShots;  // checked on the next drawn frame
 int32_t ticksBeforePass = 0;
 bool firstFrameSeen = false;
 bool benchmarking = false;
-
-// The numbers an "expect" line can name, as the headless driver reads them.
-int64_t valueOf(const std::string& name) {
-  if (name == "games") return static_cast<int64_t>(gameList.size());
-  if (name == "gameCount") return gameCount;
-  if (name == "musicLevel") return musicLevel;
-  if (name == "level") {
-    const auto* grid = gameList.empty() ? nullptr : dynamic_cast<const BigGrid*>(gameList[0]);
-    return grid ? grid->level : -1;
-  }
-  if (name == "endPhase") return endPhase;
-  if (name == "timelineStep") return timelineStep;
-  if (name == "tickCount") return tickCount;
-  if (name == "button0") return button0Held;
-  if (name == "button1") return button1Held;
-  if (name == "button2") return button2Held;
-  if (name == "exited") return -1;  // checks run only while the game runs
-  return INT64_MIN;
-}
-
-bool holds(int64_t got, const std::string& op, int64_t want) {
-  if (op == "==") return got == want;
-  if (op == ">=") return got >= want;
-  if (op == "<=") return got <= want;
-  return got != want;
-}
 
 void report(const std::string& what) {
   EM_ASM({ quorvelScriptReport.failures.push(UTF8ToString($0)); }, what.c_str());
@@ -186,9 +162,9 @@ void scriptBeforePass(const LoopClock& clock) {
         sendKey(s.kind == ScriptStep::KeyDown, s.key);
         break;
       case ScriptStep::Expect: {
-        const int64_t got = valueOf(s.name);
+        const int64_t got = scriptValue(s.name, -1);  // checks run only while the game runs
         EM_ASM({ quorvelScriptReport.checked += 1; });
-        if (!holds(got, s.op, s.value))
+        if (!scriptHolds(got, s.op, s.value))
           report("line " + std::to_string(s.line) + ": expected " + s.name + " " + s.op + " " +
                  std::to_string(s.value) + ", got " + std::to_string(got) + " at tick " +
                  std::to_string(tickCount));

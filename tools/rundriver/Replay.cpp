@@ -14,6 +14,7 @@
 #include "core/Startup.h"
 #include "games/BigGrid.h"
 #include "platform/Platform.h"
+#include "tools/rundriver/ScriptChecks.h"
 
 namespace {
 
@@ -22,34 +23,6 @@ struct Ended {
 };
 [[noreturn]] void throwEnded(int status) { throw Ended{status}; }
 
-
-int32_t bigGridLevel() {
-  if (gameList.empty()) return -1;
-  const auto* b = dynamic_cast<const BigGrid*>(gameList[0]);
-  return b ? b->level : -1;
-}
-
-int64_t valueOf(const std::string& name, const ReplayResult& r) {
-  if (name == "games") return static_cast<int64_t>(gameList.size());
-  if (name == "gameCount") return gameCount;
-  if (name == "musicLevel") return musicLevel;
-  if (name == "level") return bigGridLevel();
-  if (name == "endPhase") return endPhase;
-  if (name == "timelineStep") return timelineStep;
-  if (name == "tickCount") return tickCount;
-  if (name == "button0") return button0Held;
-  if (name == "button1") return button1Held;
-  if (name == "button2") return button2Held;
-  if (name == "exited") return r.exitStatus;
-  return INT64_MIN;
-}
-
-bool holds(int64_t got, const std::string& op, int64_t want) {
-  if (op == "==") return got == want;
-  if (op == ">=") return got >= want;
-  if (op == "<=") return got <= want;
-  return got != want;
-}
 
 // Notes what changed in the last pass.
 class Watcher {
@@ -130,8 +103,8 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
       runUntil(s.atMs);
       if (!running) break;
       if (s.kind == ScriptStep::Expect) {
-        const int64_t got = valueOf(s.name, r);
-        if (!holds(got, s.op, s.value))
+        const int64_t got = scriptValue(s.name, r.exitStatus);
+        if (!scriptHolds(got, s.op, s.value))
           r.failures.push_back("line " + std::to_string(s.line) + ": expected " + s.name + " " + s.op +
                                " " + std::to_string(s.value) + ", got " + std::to_string(got) +
                                " at tick " + std::to_string(tickCount));
