@@ -1,17 +1,20 @@
-// HeadlessPlatform.h -- control of the headless seam, for the tests and the run driver.
+// HeadlessPlatform.h -- control of the headless seam, for the tests and the tools.
 //
 // The headless seam runs the real game without a window: the clock is
 // simulated and moves only when the game naps, keys come from a script of
-// timed events, each frame can be composed in software into an RGB image of
-// any display size exactly as the GL state would show it, and the audio
-// callback is called on the main thread at the rate the device would call it.
+// timed events, the screen is a record of what the game presented (the display
+// it set up and the quads of the last finished frame), and the audio callback
+// is called on the main thread at the rate the device would call it. Turning
+// that record into pictures, files and hashes is the capture library's work
+// (tools/capture).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
+
+#include "core/Rect.h"
 
 namespace headless {
 
@@ -23,6 +26,9 @@ struct Config {
   bool noVisibleMode = false; // platformSetVideoMode finds no visible mode
   bool audioFails = false;    // platformOpenAudio fails
 };
+
+// The simulated device's rate, in frames per second.
+constexpr int audioRate = 22050;
 
 // Forgets all events, frames, audio and textures; the clock restarts at 0.
 void reset(const Config& config = Config());
@@ -36,36 +42,43 @@ size_t pendingEvents();
 uint32_t now();
 void advance(uint32_t ms);
 
-// Frames. swapCount counts platformSwapBuffers calls; frameDraws the quads of
-// the last finished frame. composeFrame renders the last finished frame into
-// an RGB image of the display size, top row first; it is valid until the game
-// draws again.
-int swapCount();
-int frameDraws();
-std::vector<uint8_t> composeFrame();
-void setSwapHook(std::function<void()> hook);  // called after every swap
-// FNV-1a: folds n bytes into the hash h (start from fnvOffset).
-constexpr uint64_t fnvOffset = 1469598103934665603ULL;
-uint64_t fnv1a(uint64_t h, const void* data, size_t n);
-// FNV-1a a word at a time: n bytes folded into h through four streams of
-// 8-byte words (not the same value as fnv1a).
-uint64_t foldWords(uint64_t h, const void* data, size_t n);
-// Folds the last finished frame (each quad's viewport and texture) into the
-// hash h, much cheaper than composing it.
-uint64_t foldFrame(uint64_t h);
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
+// The display size of the simulated screen (the framebuffer).
 int displayWidth();
 int displayHeight();
+
+// What platformSetupDisplay was given: the size the projection and scale
+// cover, and the shared quad arrays (six vertices each, two floats a vertex),
+// null until the display is set up.
+struct DisplaySetup {
+  int width = 0;
+  int height = 0;
+  const float* quadVertices = nullptr;
+  const float* quadTexCoords = nullptr;
+};
+const DisplaySetup& displaySetup();
+bool displaySetUp();
+
+// One platformPresentGame call: the texture's RGB image (valid until the game
+// draws again), its side and the viewport in virtual-screen units.
+struct PresentedQuad {
+  const uint8_t* rgb;
+  int size;
+  Rect viewport;
+};
+
+// Frames. swapCount counts platformSwapBuffers calls; finishedFrame holds the
+// quads of the last swapped frame, in drawing order.
+int swapCount();
+const std::vector<PresentedQuad>& finishedFrame();
+void setSwapHook(std::function<void()> hook);  // called after every swap
 
 // Audio: every 2048 frames of simulated time the mixer fills one buffer; with
 // capture on, the buffers are kept as the run's sound track.
 void setAudioCapture(bool on);
 const std::vector<int16_t>& audioTrack();  // interleaved stereo
 int audioBuffersMixed();
-bool writeWav(const std::string& path, const std::vector<int16_t>& stereo);
 
-// What start-up asked of the display.
-bool displaySetUp();
+// What start-up asked of the audio device.
 bool audioOpen();
 bool audioPaused();
 

@@ -4,9 +4,12 @@
 // audio device or the question of where the data lives goes through these
 // calls. Two implementations exist and one is chosen at link time:
 // SdlPlatform.cpp (the real window, SDL 1.2 and OpenGL) and
-// HeadlessPlatform.cpp (a simulated clock, scripted keys and a software
-// compositor, linked by the tests and the run driver). Nothing else in the
+// HeadlessPlatform.cpp (a simulated clock, scripted keys and a record of what
+// is presented, linked by the tests and the tools). Nothing else in the
 // project includes SDL or OpenGL headers.
+//
+// Every call comes from the main thread, except the audio callback, which the
+// device's thread runs. Each call below says who makes it and when.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +23,8 @@ struct PlatformEvent {
   int key = 0;  // SDL 1.2 key symbol for KeyDown and KeyUp
 };
 
-// Called once, by the first dataPath: the folder holding "tileset" and
+// Called once, by the first dataPath (core/DataPath.cpp), as start-up first
+// reads the tileset or a sound: the folder holding "tileset" and
 // "samples/", ending in '/'. The real seam takes the first that exists of
 // "dat/" beside the executable, the installed data folder (compiled in from
 // the install prefix, then the same place relative to the executable, for an
@@ -29,61 +33,79 @@ struct PlatformEvent {
 // working directory, so the tests and tools read the build's data.
 std::string platformDataFolder();
 
-// Called once by start-up: the seed for the standard random generator
-// (the calendar time in the real seam, a fixed value in the headless one).
+// Called once by start-up (init), first of all: the seed for the game's random
+// generator (the calendar time in the real seam, a fixed value in the headless one).
 unsigned platformRandomSeed();
 
-// Starts the video subsystem only. Negative on failure.
+// Called by init right after seeding: starts the video subsystem only.
+// Negative on failure (init then ends the process with its own status).
 int platformInitVideo();
 
-// Asks for a double-buffered GL context (before the mode is set).
+// Called by init after the video subsystem starts, before the mode is set:
+// asks for a double-buffered GL context.
 void platformRequestDoubleBuffer();
 
-// The desktop size in pixels, read before the mode is set. 0 x 0 when unknown.
+// Called by setVideoMode before the mode is set: the desktop size in pixels,
+// which the game asks for. 0 x 0 when unknown.
 void platformDesktopSize(int& width, int& height);
 
-// Opens the full-screen OpenGL mode at width x height, 32 bits per pixel.
+// Called once by setVideoMode with the desktop size: opens the full-screen
+// OpenGL mode at width x height, 32 bits per pixel.
 // Returns false when no mode could be set or when the video driver shows
 // nothing a player could see (offscreen, dummy or text-only drivers); then no
 // GL call has been made. On success width and height hold the size of the
 // surface actually obtained.
 bool platformSetVideoMode(int& width, int& height);
 
-// Puts the GL viewport, the projection, the caption, the cursor, key repeat,
-// the fixed GL state, the scale from the 1024 x 768 virtual screen, additive
-// blending and the shared quad arrays (six vertices each, two floats a vertex)
-// in place for a display of width x height pixels.
+// Called by setupDisplay once the mode is set, before any game exists: puts
+// the GL viewport, the projection, the caption, the cursor, key repeat, the
+// fixed GL state, the scale from the 1024 x 768 virtual screen, additive
+// blending and the shared quad arrays (six vertices each, two floats a vertex;
+// the core's, which live as long as the process) in place for a display of
+// width x height pixels.
 void platformSetupDisplay(int width, int height, const float* quadVertices,
                           const float* quadTexCoords);
 
-// Creates a nearest-filtered, repeating texture and uploads the 256 x 256 RGB
-// image once. Returns its name.
+// Called by each game's constructor (the Game base), when the factory adds the
+// game: creates a nearest-filtered, repeating texture and uploads the
+// 256 x 256 RGB image once. Returns its name.
 unsigned platformCreateTexture(const uint8_t* rgb256);
 
-// Clears the colour buffer to black.
+// Called by the main loop at the start of every pass that draws: clears the
+// colour buffer to black.
 void platformClearScreen();
 
-// Re-specifies texture as a size x size RGB image from rgb and draws the shared
-// quad scaled into viewport (virtual-screen units), blended additively.
+// Called by Game::draw, once for each game in every pass that draws, after the
+// clear: re-specifies texture as a size x size RGB image from rgb and draws
+// the shared quad scaled into viewport (virtual-screen units), blended additively.
 void platformPresentGame(unsigned texture, const uint8_t* rgb, int size, const Rect& viewport);
 
-// Shows the finished picture.
+// Called by the main loop after the last game's draw: shows the finished picture.
 void platformSwapBuffers();
 
-// Takes the next pending event; false when the queue is empty.
+// Called by the main loop at the start of every pass, until it returns false:
+// takes the next pending event.
 bool platformPollEvent(PlatformEvent& event);
 
-// The millisecond clock and a nap.
+// Called by the main loop once a pass (and when its clock starts): the
+// millisecond clock.
 uint32_t platformTicks();
+// Called by the main loop at the end of every pass: a nap of ms milliseconds
+// (the headless seam's clock moves only here).
 void platformDelay(uint32_t ms);
 
 // The audio device: 22050 frames per second, signed 16-bit little-endian
-// stereo, 2048-frame buffers, filled by callback on the device's thread.
-// Returns false when the device cannot be opened.
+// stereo, 2048-frame buffers, filled by the callback on the device's thread
+// (the mixer's mixAudio).
 using PlatformAudioCallback = void (*)(void* user, uint8_t* stream, int length);
+// Called once by initAudio during start-up, after the first sounds are loaded
+// and the loader has started. False when the device cannot be opened.
 bool platformOpenAudio(PlatformAudioCallback callback);
+// Called by initAudio with 0 once the device is open (the callback starts
+// running), and by closeAudio with 1 at shutdown.
 void platformPauseAudio(int pause);
+// Called by closeAudio at shutdown, after the pause.
 void platformCloseAudio();
 
-// Shuts SDL down.
+// Called last by shutdown, after the audio device is closed: shuts SDL down.
 void platformQuit();

@@ -10,6 +10,7 @@
 #include "core/CoreState.h"
 #include "core/Layout.h"
 #include "platform/HeadlessPlatform.h"
+#include "tools/capture/Compositor.h"
 #include "tools/rundriver/ExpectedResults.h"
 #include "tools/rundriver/KeyScript.h"
 #include "tools/rundriver/Replay.h"
@@ -74,9 +75,9 @@ ReplayResult play(unsigned seed, Frames* frames) {
   if (frames) {
     // Keep the frames at three moments: two games at rest, nine games, the end.
     options.afterPass = [frames] {
-      if (tickCount >= 230 && frames->twoGames.empty()) frames->twoGames = headless::composeFrame();
-      if (tickCount >= 2840 && frames->nineGames.empty()) frames->nineGames = headless::composeFrame();
-      if (endPhase >= 600 && frames->endPicture.empty()) frames->endPicture = headless::composeFrame();
+      if (tickCount >= 230 && frames->twoGames.empty()) frames->twoGames = capture::composeFrame();
+      if (tickCount >= 2840 && frames->nineGames.empty()) frames->nineGames = capture::composeFrame();
+      if (endPhase >= 600 && frames->endPicture.empty()) frames->endPicture = capture::composeFrame();
     };
   }
   return replay(walkthrough(), options);

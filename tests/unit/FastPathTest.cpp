@@ -21,6 +21,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "tests/unit/TestSupport.h"
+#include "tools/capture/FrameHash.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(FrameHash, EveryByteOfEveryTextureAndViewportCounts) {
     platformClearScreen();
     platformPresentGame(1, rgb.data(), 32, viewport);
     platformSwapBuffers();
-    return headless::foldFrame(headless::fnvOffset);
+    return capture::foldFrame(capture::fnvOffset);
   };
   const Rect at{0, 0, 100, 100};
   const uint64_t base = hashOf(at);

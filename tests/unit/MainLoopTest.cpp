@@ -207,5 +207,5 @@ TEST_F(MainLoopTest, GameAppendedDuringUpdatePassIsUpdatedGlidedAndDrawn) {
   EXPECT_EQ(late->updates, std::vector<int>{2});
   EXPECT_EQ(late->draws, 1);
   EXPECT_NE(late->viewport, (Rect{0, 0, 100, 100}));
-  EXPECT_EQ(headless::frameDraws(), 2);
+  EXPECT_EQ(headless::finishedFrame().size(), 2u);
 }

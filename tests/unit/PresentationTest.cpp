@@ -1,11 +1,14 @@
 // PresentationTest.cpp -- from a framebuffer to the screen: palette, texture
-// layout, viewport scale and additive blending, through the software compositor.
+// layout, viewport scale and additive blending, through the game's quad arrays
+// and the software compositor.
 #include <gtest/gtest.h>
 
 #include "core/CoreState.h"
+#include "core/Startup.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Platform.h"
 #include "tests/unit/TestSupport.h"
+#include "tools/capture/Compositor.h"
 
 namespace {
 
@@ -32,11 +35,31 @@ Rgb screenAt(const std::vector<uint8_t>& screen, int x, int y) {
   return Rgb{p[0], p[1], p[2]};
 }
 
-std::vector<uint8_t> present(std::initializer_list<Game*> games) {
+// One frame of the games, through the quad arrays the display is set up with.
+std::vector<uint8_t> present(std::initializer_list<Game*> games, const float* vertices = quadVertices,
+                             const float* texCoords = quadTexCoords) {
+  platformSetupDisplay(headless::displayWidth(), headless::displayHeight(), vertices, texCoords);
   platformClearScreen();
   for (Game* g : games) g->draw();
   platformSwapBuffers();
-  return headless::composeFrame();
+  return capture::composeFrame();
+}
+
+// One game over the whole virtual screen on a display of width x height, its
+// picture pixel (x, y) of colour colourAt(x, y).
+std::vector<uint8_t> presentWholeScreen(int width, int height, int (*colourAt)(int x, int y),
+                                        const float* vertices = quadVertices,
+                                        const float* texCoords = quadTexCoords) {
+  headless::Config display;
+  display.displayWidth = width;
+  display.displayHeight = height;
+  resetWorld();
+  headless::reset(display);
+  Game g;
+  g.viewport = Rect{0, 0, 1024, 768};
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 192; ++y) g.pixels[x * 256 + y] = static_cast<uint8_t>(colourAt(x, y));
+  return present({&g}, vertices, texCoords);
 }
 
 }  // namespace
@@ -56,16 +79,8 @@ TEST(Presentation, FacePixelBecomesABlockInItsViewport) {
 }
 
 TEST(Presentation, StretchesTheVirtualScreenOverAWideDisplay) {
-  headless::Config wide;
-  wide.displayWidth = 1920;
-  wide.displayHeight = 1080;
-  resetWorld();
-  headless::reset(wide);
-  Game g;
-  g.viewport = Rect{0, 0, 1024, 768};
-  for (int x = 0; x < 256; ++x)
-    for (int y = 0; y < 192; ++y) g.pixels[x * 256 + y] = x == 255 && y == 191 ? 4 : 3;
-  const auto screen = present({&g});
+  const auto screen =
+      presentWholeScreen(1920, 1080, [](int x, int y) { return x == 255 && y == 191 ? 4 : 3; });
   EXPECT_EQ(screenAt(screen, 0, 0), (Rgb{255, 32, 0}));
   EXPECT_EQ(screenAt(screen, 1919, 1079), (Rgb{16, 255, 16}));  // the top-right picture pixel
   EXPECT_EQ(screenAt(screen, 1919 - 8, 1079), (Rgb{255, 32, 0}));  // 7.5 display pixels a picture pixel
@@ -115,6 +130,40 @@ TEST(Presentation, PlatformShowsABlackStripAndZeroAreaShowsNothing) {
   EXPECT_EQ(screenAt(screen, 959, 10), (Rgb{255, 255, 255}));  // column 239
   EXPECT_EQ(screenAt(screen, 960, 10), (Rgb{0, 0, 0}));        // columns 240..255 black
   EXPECT_EQ(screenAt(screen, 1023, 767), (Rgb{0, 0, 0}));
+}
+
+TEST(Presentation, TheCompositorDrawsTheQuadArraysItIsGiven) {
+  const Rgb red{255, 32, 0}, green{16, 255, 16}, black{0, 0, 0};
+  struct Case {
+    const char* what;
+    float vertices[12], texCoords[12];
+    Rgb leftEdge, rightEdge, topLeft;  // at (2, 300), (1021, 300), (100, 700)
+  };
+  const Case cases[] = {
+      {"the game's own quads", {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1},
+       {0, 0, 0, 1, 0.75f, 1, 0, 0, 0.75f, 1, 0.75f, 0}, red, green, green},
+      {"mirrored left to right", {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1},
+       {0, 1, 0, 0, 0.75f, 0, 0, 1, 0.75f, 0, 0.75f, 1}, green, red, green},
+      {"the lower right triangle alone", {0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0},
+       {0, 0, 0, 1, 0.75f, 1, 0, 0, 0, 0, 0, 0}, black, green, black},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto screen = presentWholeScreen(  // a red first column
+        1024, 768, [](int x, int) { return x == 0 ? 3 : 4; }, c.vertices, c.texCoords);
+    EXPECT_EQ(screenAt(screen, 2, 300), c.leftEdge);
+    EXPECT_EQ(screenAt(screen, 1021, 300), c.rightEdge);
+    EXPECT_EQ(screenAt(screen, 100, 700), c.topLeft);
+  }
+}
+
+TEST(Presentation, PixelsOnTheDiagonalBetweenTheTwoTrianglesAreDrawnOnce) {
+  // Square display pixels: pixel centres lie exactly on the diagonal.
+  const auto screen = presentWholeScreen(768, 768, [](int, int) { return 3; });
+  for (int k : {0, 1, 300, 766, 767}) {
+    EXPECT_EQ(screenAt(screen, k, k), (Rgb{255, 32, 0})) << k;  // not twice (255, 64, 0), not missed
+    EXPECT_EQ(screenAt(screen, k, 767 - k), (Rgb{255, 32, 0})) << k;
+  }
 }
 
 TEST(Presentation, PanAtFollowsTheViewport) {

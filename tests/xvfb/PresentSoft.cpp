@@ -1,10 +1,15 @@
-// PresentSoft.cpp -- composes the comparison frame in software at WxH and saves it.
+// PresentSoft.cpp -- composes the comparison frame in software at WxH, through
+// the same quad arrays the GL side is given, and saves it.
 //   present-soft WIDTH HEIGHT OUT.png
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Startup.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/Platform.h"
 #include "tests/xvfb/PresentScene.h"
+#include "tools/capture/Compositor.h"
+#include "tools/capture/FileWriters.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
@@ -12,7 +17,8 @@ int main(int argc, char** argv) {
   config.displayWidth = std::atoi(argv[1]);
   config.displayHeight = std::atoi(argv[2]);
   headless::reset(config);
+  platformSetupDisplay(config.displayWidth, config.displayHeight, quadVertices, quadTexCoords);
   drawScene(makeScene());
-  return headless::writePng(argv[3], headless::composeFrame(), config.displayWidth,
-                            config.displayHeight) ? 0 : 1;
+  return capture::writePng(argv[3], capture::composeFrame(), config.displayWidth,
+                           config.displayHeight) ? 0 : 1;
 }

@@ -14,6 +14,9 @@
 #include "core/Startup.h"
 #include "games/BigGrid.h"
 #include "platform/Platform.h"
+#include "tools/capture/Compositor.h"
+#include "tools/capture/FileWriters.h"
+#include "tools/capture/FrameHash.h"
 #include "tools/rundriver/ScriptChecks.h"
 
 namespace {
@@ -72,9 +75,9 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
   headless::reset(options.display);
   headless::setAudioCapture(options.captureAudio);
   if (!options.dataFolder.empty()) setDataFolder(options.dataFolder);
-  uint64_t frameHash = headless::fnvOffset;
+  uint64_t frameHash = capture::fnvOffset;
   if (options.hashFrames)
-    headless::setSwapHook([&frameHash] { frameHash = headless::foldFrame(frameHash); });
+    headless::setSwapHook([&frameHash] { frameHash = capture::foldFrame(frameHash); });
   onProcessEnd = throwEnded;
   Watcher watcher;
   try {
@@ -118,9 +121,9 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
           watcher.observe(r);
           if (options.afterPass) options.afterPass();
         }
-        const auto rgb = headless::composeFrame();
-        if (!headless::writePng(options.shotFolder + s.name, rgb, headless::displayWidth(),
-                                headless::displayHeight()))
+        const auto rgb = capture::composeFrame();
+        if (!capture::writePng(options.shotFolder + s.name, rgb, headless::displayWidth(),
+                               headless::displayHeight()))
           r.failures.push_back("line " + std::to_string(s.line) + ": cannot write " + s.name);
       }
     }
@@ -137,7 +140,7 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
   r.endMs = headless::now();
   if (options.captureAudio) {
     const auto& track = headless::audioTrack();
-    r.audioHash = headless::fnv1a(headless::fnvOffset, track.data(), track.size() * sizeof(int16_t));
+    r.audioHash = capture::fnv1a(capture::fnvOffset, track.data(), track.size() * sizeof(int16_t));
   }
   return r;
 }
@@ -161,8 +164,8 @@ bool writeGamePictures(const std::string& folder, const headless::Config& displa
       while (headless::now() < 1000) mainLoopPass(clock);
       const std::string path =
           folder + "game-" + std::to_string(kind) + "-" + gameTable[kind].name + ".png";
-      ok = headless::writePng(path, headless::composeFrame(), display.displayWidth,
-                              display.displayHeight) && ok;
+      ok = capture::writePng(path, capture::composeFrame(), display.displayWidth,
+                             display.displayHeight) && ok;
     } catch (const Ended&) {
       ok = false;
     }

@@ -25,6 +25,7 @@
 #include "games/SmallGrid.h"
 #include "games/SmallGrid2.h"
 #include "platform/HeadlessPlatform.h"
+#include "tools/capture/FileWriters.h"
 #include "tools/rundriver/ExpectedResults.h"
 #include "tools/rundriver/KeyScript.h"
 #include "tools/rundriver/Replay.h"
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(r.frameHash));
   if (!r.started) std::printf("start-up ended with status %d\n", r.exitStatus);
   if (!wavPath.empty()) {
-    if (!headless::writeWav(wavPath, headless::audioTrack())) {
+    if (!capture::writeWav(wavPath, headless::audioTrack())) {
       std::fprintf(stderr, "cannot write %s\n", wavPath.c_str());
       return 1;
     }

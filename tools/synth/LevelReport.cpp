@@ -5,7 +5,7 @@
 
 #include "audio/Audio.h"
 #include "audio/Mixer.h"
-#include "platform/HeadlessPlatform.h"
+#include "tools/capture/FileWriters.h"
 #include "tools/synth/MixerProbe.h"
 #include "tools/synth/NoteRenderer.h"
 
@@ -78,7 +78,7 @@ bool writePreviewMix(const std::vector<RenderedSound>& sounds, double seconds,
     const std::vector<int16_t> part = mixFrames(buffer);
     out.insert(out.end(), part.begin(), part.end());
   }
-  return headless::writeWav(path, out);
+  return capture::writeWav(path, out);
 }
 
 }  // namespace synth
