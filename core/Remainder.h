@@ -1,6 +1,7 @@
 // Remainder.h -- x mod d by two multiplications instead of a division, for
 // a divisor that stays the same over many numbers. Exact for every 32-bit x
-// and every d >= 1.
+// and every d >= 1. Also the same for a whole block of generator words at
+// once, with vectors where the machine has them.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +24,10 @@ class RemainderBy {
   uint32_t d_;
   uint64_t m_;
 };
+
+// out[i] = (words[i] >> 1) % d for i < count: the remainders of the
+// generator's outputs, given its raw words. d >= 1.
+void remaindersOfDraws(const uint32_t* words, int count, uint32_t d, uint32_t* out);
+
+// The same one word at a time: what the vector path must match.
+void remaindersOfDrawsScalar(const uint32_t* words, int count, uint32_t d, uint32_t* out);

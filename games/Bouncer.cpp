@@ -1,7 +1,7 @@
 // Bouncer.cpp -- the player, the chaser, the catch and the freeze noise.
 #include "games/Bouncer.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
@@ -27,6 +27,34 @@ int32_t towards(int32_t from, int32_t to) {
 }
 
 int32_t distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
+
+// A condition that is true about as often as not: selections on it should be
+// conditional moves, since a mispredicted jump costs more than a noise step.
+inline bool unpredictable(bool c) {
+#ifdef __clang__
+  return __builtin_unpredictable(c);
+#else
+  return __builtin_expect_with_probability(c, 1, 0.5);
+#endif
+}
+
+// When v >= a, value and at become takenValue and takenAt. By two conditional
+// moves on one comparison: the compiler makes a jump of the plain selections
+// here, which the noise mispredicts half the time.
+inline void takeWhenAtLeast(uint32_t v, uint32_t a, uint32_t takenValue, const uint32_t* takenAt,
+                            uint32_t& value, const uint32_t*& at) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  __asm__("cmpl %[a], %[v]\n\tcmovael %[tv], %[value]\n\tcmovaeq %[ta], %[at]"
+          : [value] "+r"(value), [at] "+r"(at)
+          : [v] "r"(v), [a] "r"(a), [tv] "r"(takenValue), [ta] "r"(takenAt)
+          : "cc");
+#else
+  if (v >= a) {
+    value = takenValue;
+    at = takenAt;
+  }
+#endif
+}
 
 }  // namespace
 
@@ -78,26 +106,49 @@ void Bouncer::draw() {
 
 void Bouncer::drawNoise() {
   // Each pixel survives eight draws against the timer, so the noise thins out
-  // as the freeze runs down. Every pixel draws 9 to 17 numbers; they are read
-  // ahead from the generator and only those used are taken.
-  const int32_t n = freezeTimer;
-  const RemainderBy byN(static_cast<uint32_t>(n)), byThree(3);
+  // as the freeze runs down. Every pixel draws 9 to 17 numbers. They are taken
+  // from the generator a block at a time with their remainders by n worked
+  // out together, so the walk from pixel to pixel only compares and steps.
+  const uint32_t n = static_cast<uint32_t>(freezeTimer);
+  const RemainderBy byThree(3);
   const int W = width(), H = height(), T = textureSize();
-  constexpr int mostDraws = 17;
-  for (int x = 0; x < W; ++x)
-    for (int y = 0; y < H; ++y) {
-      const uint32_t* words = peekGameRandom(mostDraws);
-      int used = 0;
-      uint32_t v = static_cast<uint32_t>(n);
-      for (int k = 0; k < 8; ++k) {
-        const uint32_t r = byN(words[used++] >> 1);
-        // Without a branch: the second number is read either way, taken only when v >= r.
-        const uint32_t drawn = byN(words[used] >> 1);
-        const bool take = v >= r;
-        v = take ? drawn : v;
-        used += take;
+  constexpr int mostDraws = 17, block = GameRandom::pool;
+  uint32_t drawn[block];  // the remainders by n of the words ahead
+  int x = 0, y = 0;
+  while (x < W) {
+    const uint32_t* words = peekGameRandom(block);
+    remaindersOfDraws(words, block, n, drawn);
+    // The walk steps a pointer (an index would be widened at every step).
+    const uint32_t* q = drawn;
+    for (; x < W && q + mostDraws <= drawn + block; y = y + 1 < H ? y + 1 : (++x, 0)) {
+      // The first draw is always below n, so the second is always taken.
+      uint32_t v = q[1];
+      q += 2;
+      // Steps 2 to 7 two at a time, then step 8. When the first of two steps
+      // takes (v becomes b), the second no longer depends on v, so both
+      // outcomes come from the same four numbers at once.
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t a = q[0], b = q[1], c = q[2], d = q[3];
+        const bool afterTake = unpredictable(b >= c), afterMiss = unpredictable(v >= b);
+        const uint32_t valueAfterTake = afterTake ? d : b;
+        uint32_t valueAfterMiss = afterMiss ? c : v;
+        const uint32_t* const afterTakeAt = q + 3 + afterTake;
+        const uint32_t* afterMissAt = q + 2 + afterMiss;
+        takeWhenAtLeast(v, a, valueAfterTake, afterTakeAt, valueAfterMiss, afterMissAt);
+        v = valueAfterMiss;
+        q = afterMissAt;
       }
-      if (v > 0) pixels[x * T + y] = static_cast<uint8_t>(3 + byThree(words[used++] >> 1));
-      skipGameRandom(used);
+      const uint32_t next = q[1];
+      const bool last = unpredictable(v >= q[0]);
+      v = last ? next : v;
+      q += 1 + last;
+      const bool shown = v > 0;
+      uint8_t& pixel = pixels[x * T + y];
+      const uint8_t colour = static_cast<uint8_t>(3 + byThree(words[q - drawn] >> 1));
+      pixel = shown ? colour : pixel;
+      q += shown;
     }
+    const int p = static_cast<int>(q - drawn);
+    skipGameRandom(p);
+  }
 }
