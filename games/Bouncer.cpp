@@ -28,32 +28,52 @@ int32_t towards(int32_t from, int32_t to) {
 
 int32_t distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
 
-// A condition that is true about as often as not: selections on it should be
-// conditional moves, since a mispredicted jump costs more than a noise step.
-inline bool unpredictable(bool c) {
-#ifdef __clang__
-  return __builtin_unpredictable(c);
-#else
-  return __builtin_expect_with_probability(c, 1, 0.5);
-#endif
-}
 
-// When v >= a, value and at become takenValue and takenAt. By two conditional
-// moves on one comparison: the compiler makes a jump of the plain selections
-// here, which the noise mispredicts half the time.
-inline void takeWhenAtLeast(uint32_t v, uint32_t a, uint32_t takenValue, const uint32_t* takenAt,
+// When x >= y, value and at become takenValue and takenAt. By two
+// conditional moves on one comparison: the compiler makes jumps of plain
+// selections here, and the noise would mispredict them half the time.
+inline void pickWhenAtLeast(uint32_t x, uint32_t y, uint32_t takenValue, const uint32_t* takenAt,
                             uint32_t& value, const uint32_t*& at) {
 #if defined(__GNUC__) && defined(__x86_64__)
-  __asm__("cmpl %[a], %[v]\n\tcmovael %[tv], %[value]\n\tcmovaeq %[ta], %[at]"
+  __asm__("cmpl %[y], %[x]\n\tcmovael %[tv], %[value]\n\tcmovaeq %[ta], %[at]"
           : [value] "+r"(value), [at] "+r"(at)
-          : [v] "r"(v), [a] "r"(a), [tv] "r"(takenValue), [ta] "r"(takenAt)
+          : [x] "r"(x), [y] "r"(y), [tv] "r"(takenValue), [ta] "r"(takenAt)
           : "cc");
 #else
-  if (v >= a) {
+  if (x >= y) {
     value = takenValue;
     at = takenAt;
   }
 #endif
+}
+
+// Three steps of the noise from v with the next numbers at q: q[0] is drawn
+// against v and, when v >= q[0], q[1] becomes v; and so on. Once a step has
+// taken, the next ones no longer depend on the v that came in, so every
+// outcome is worked out from q[0 .. 5] and v picks one.
+inline void threeSteps(uint32_t& v, const uint32_t*& q) {
+  const uint32_t* const at = q;
+  const uint32_t a = at[0], b = at[1], c = at[2], d = at[3], e = at[4], f = at[5];
+  // Taken at once: v = b, then b against c.
+  uint32_t takeTakeV = d, takeMissV = b;  // then d against e / b against d
+  const uint32_t *takeTakeQ = at + 5, *takeMissQ = at + 4;
+  pickWhenAtLeast(d, e, f, at + 6, takeTakeV, takeTakeQ);
+  pickWhenAtLeast(b, d, e, at + 5, takeMissV, takeMissQ);
+  uint32_t takeV = takeMissV;
+  const uint32_t* takeQ = takeMissQ;
+  pickWhenAtLeast(b, c, takeTakeV, takeTakeQ, takeV, takeQ);
+  // Missed at once: v against b; taken there, c against d.
+  uint32_t missTakeV = c;
+  const uint32_t* missTakeQ = at + 4;
+  pickWhenAtLeast(c, d, e, at + 5, missTakeV, missTakeQ);
+  // Missed twice: v against c.
+  uint32_t missV = v;
+  const uint32_t* missQ = at + 3;
+  pickWhenAtLeast(v, c, d, at + 4, missV, missQ);
+  pickWhenAtLeast(v, b, missTakeV, missTakeQ, missV, missQ);
+  pickWhenAtLeast(v, a, takeV, takeQ, missV, missQ);
+  v = missV;
+  q = missQ;
 }
 
 }  // namespace
@@ -121,27 +141,15 @@ void Bouncer::drawNoise() {
     // The walk steps a pointer (an index would be widened at every step).
     const uint32_t* q = drawn;
     for (; x < W && q + mostDraws <= drawn + block; y = y + 1 < H ? y + 1 : (++x, 0)) {
-      // The first draw is always below n, so the second is always taken.
+      // The first draw is always below n, so the second is always taken;
+      // the second step then compares two numbers of the stream, not v.
       uint32_t v = q[1];
-      q += 2;
-      // Steps 2 to 7 two at a time, then step 8. When the first of two steps
-      // takes (v becomes b), the second no longer depends on v, so both
-      // outcomes come from the same four numbers at once.
-      for (int k = 0; k < 3; ++k) {
-        const uint32_t a = q[0], b = q[1], c = q[2], d = q[3];
-        const bool afterTake = unpredictable(b >= c), afterMiss = unpredictable(v >= b);
-        const uint32_t valueAfterTake = afterTake ? d : b;
-        uint32_t valueAfterMiss = afterMiss ? c : v;
-        const uint32_t* const afterTakeAt = q + 3 + afterTake;
-        const uint32_t* afterMissAt = q + 2 + afterMiss;
-        takeWhenAtLeast(v, a, valueAfterTake, afterTakeAt, valueAfterMiss, afterMissAt);
-        v = valueAfterMiss;
-        q = afterMissAt;
-      }
-      const uint32_t next = q[1];
-      const bool last = unpredictable(v >= q[0]);
-      v = last ? next : v;
-      q += 1 + last;
+      const uint32_t* at = q + 3;
+      pickWhenAtLeast(q[1], q[2], q[3], q + 4, v, at);
+      q = at;
+      // Steps 3 to 8.
+      threeSteps(v, q);
+      threeSteps(v, q);
       const bool shown = v > 0;
       uint8_t& pixel = pixels[x * T + y];
       const uint8_t colour = static_cast<uint8_t>(3 + byThree(words[q - drawn] >> 1));

@@ -1,8 +1,8 @@
 // FastPathTest.cpp -- the frame's fast paths against their plain references:
 // the palette conversion at every vector level this machine has, the inline
 // generator against the C library's rand, the mirrored blit against the
-// plain loops, the Bouncer noise against the per-pixel rand() loop, and the
-// word-wide frame hash.
+// plain loops, the Bouncer noise against the per-pixel rand() loop, the
+// vector Weird field against its per-pixel loop, and the word-wide frame hash.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "core/GameRandom.h"
 #include "core/Remainder.h"
 #include "games/Bouncer.h"
+#include "games/Weird.h"
 #include "gfx/PaletteConvert.h"
 #include "gfx/TileBlitter.h"
 #include "gfx/Tileset.h"
@@ -166,6 +167,23 @@ TEST_F(FastPathGameTest, BouncerNoiseIsThePlainRandLoop) {
               << "n " << n << " seed " << seed << " at " << x << "," << y;
       // The generator stands where the plain loop left the library's.
       ASSERT_EQ(gameRand(), std::rand()) << n << " " << seed;
+    }
+}
+
+TEST(WeirdField, VectorsPaintThePlainLoopsPicture) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> warp(-3.0f, 3.0f);
+  std::uniform_real_distribution<double> phase(-40.0, 40.0);
+  // No warp (the field's centre has no direction there), warps reached by
+  // whole key steps, and arbitrary ones with arbitrary phases.
+  std::vector<std::pair<float, float>> warps = {{0.0f, 0.0f}, {0.075f, 0.0f}, {0.0f, -0.15f}, {-1.5f, 0.75f}};
+  for (int i = 0; i < 200; ++i) warps.emplace_back(warp(random), warp(random));
+  for (const auto& [x, y] : warps)
+    for (double p : {0.0, 40.0, -40.0, phase(random)}) {
+      std::vector<uint8_t> fast(64 * 64, 99), plain(64 * 64, 99);
+      drawWeirdField(x, y, p, fast.data(), 64, true);
+      drawWeirdField(x, y, p, plain.data(), 64, false);
+      ASSERT_EQ(fast, plain) << "warp " << x << "," << y << " phase " << p;
     }
 }
 
