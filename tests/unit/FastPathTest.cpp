@@ -2,7 +2,8 @@
 // the palette conversion at every vector level this machine has, the inline
 // generator against the C library's rand, the mirrored blit against the
 // plain loops, the Bouncer noise against the per-pixel rand() loop, the
-// vector Weird field against its per-pixel loop, and the word-wide frame hash.
+// vector Weird field against its per-pixel loop, the ray caster's stepped
+// texture rows against the division, and the word-wide frame hash.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "core/GameRandom.h"
 #include "core/Remainder.h"
 #include "games/Bouncer.h"
+#include "games/RayCast1.h"
 #include "games/Weird.h"
 #include "gfx/PaletteConvert.h"
 #include "gfx/TileBlitter.h"
@@ -185,6 +187,25 @@ TEST(WeirdField, VectorsPaintThePlainLoopsPicture) {
       drawWeirdField(x, y, p, plain.data(), 64, false);
       ASSERT_EQ(fast, plain) << "warp " << x << "," << y << " phase " << p;
     }
+}
+
+TEST(SliceTextureRows, StepsGiveTheDivisionsQuotients) {
+  // Every slice height up to well past the picture and some huge ones, slices
+  // clipped or not, an odd picture height so that numerators start negative.
+  std::vector<int32_t> heights;
+  for (int32_t l = 1; l <= 400; ++l) heights.push_back(l);
+  for (int32_t l : {1000, 65536, 1 << 30, 2147483647}) heights.push_back(l);
+  for (int H : {48, 47})
+    for (int32_t l : heights)
+      for (int32_t from : {0, H / 2 - l / 2, H / 2 - l / 2 + 1}) {
+        if (from < 0) continue;
+        const int32_t to = H - 1;
+        std::vector<int64_t> rows(static_cast<size_t>(to - from > 0 ? to - from : 0) + 1, -99);
+        sliceTextureRows(H, l, from, to, rows.data());
+        for (int32_t y = from; y < to; ++y)
+          ASSERT_EQ(rows[static_cast<size_t>(y - from)], 8 * (2 * static_cast<int64_t>(y) - H + l) / l)
+              << "H " << H << " height " << l << " from " << from << " row " << y;
+      }
 }
 
 TEST(FrameHash, EveryByteOfEveryTextureAndViewportCounts) {
