@@ -112,19 +112,20 @@ __attribute__((target("ssse3"))) inline void merge8(const uint8_t* column, uint8
 }
 
 __attribute__((target("ssse3"))) void blitMirroredSsse3(const Placement& p) {
-  const int S = p.S, span = p.jEnd - p.jBegin;
-  for (int i = p.iBegin; i < p.iEnd; ++i) {
-    uint8_t* out = p.pixels + (p.x0 + i) * p.T + p.y0;
-    const uint8_t* column = p.img + i * S;  // destination j reads column[S - 1 - j]
+  // Locals, not p's fields: the stores into the framebuffer could alias them.
+  const int S = p.S, T = p.T, jBegin = p.jBegin, jEnd = p.jEnd, span = jEnd - jBegin;
+  uint8_t* out = p.pixels + (p.x0 + p.iBegin) * T + p.y0;
+  const uint8_t* column = p.img + p.iBegin * S;  // destination j reads column[S - 1 - j]
+  for (int i = p.iBegin; i < p.iEnd; ++i, out += T, column += S) {
     if (span >= 16) {
-      int j = p.jBegin;
-      for (; j + 16 <= p.jEnd; j += 16) merge16(column, out, S, j);
-      if (j < p.jEnd) merge16(column, out, S, p.jEnd - 16);
+      int j = jBegin;
+      for (; j + 16 <= jEnd; j += 16) merge16(column, out, S, j);
+      if (j < jEnd) merge16(column, out, S, jEnd - 16);
     } else if (span >= 8) {
-      merge8(column, out, S, p.jBegin);
-      merge8(column, out, S, p.jEnd - 8);
+      merge8(column, out, S, jBegin);
+      merge8(column, out, S, jEnd - 8);
     } else {
-      for (int j = p.jBegin; j < p.jEnd; ++j) {
+      for (int j = jBegin; j < jEnd; ++j) {
         const uint8_t value = column[S - 1 - j];
         if (value == 0) continue;
         out[j] = value == 16 ? 0 : value;
