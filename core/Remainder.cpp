@@ -11,35 +11,26 @@
 #include <immintrin.h>
 #endif
 
-void remaindersOfDrawsScalar(const uint32_t* words, int count, uint32_t d, uint32_t* out) {
-  const RemainderBy by(d);
-  for (int i = 0; i < count; ++i) out[i] = by(words[i] >> 1);
-}
-
 #ifdef QUORVEL_X86_VECTORS
 
 namespace {
 
 // Eight words at a time: the even lanes' products directly, the odd lanes'
-// after moving them down, each 64-bit product shifted by 31 + l.
+// after moving them down, each 64-bit product shifted right by shift.
 __attribute__((target("avx2"))) void remaindersAvx2(const uint32_t* words, int count, uint32_t d,
+                                                     uint32_t multiplier, int shift,
                                                      uint32_t* out) {
-  int l = 0;
-  while (l < 32 && (uint64_t{1} << l) < d) ++l;
-  const uint64_t m = ((uint64_t{1} << (31 + l)) + d - 1) / d;
-  const __m256i mul = _mm256_set1_epi64x(static_cast<long long>(m));
-  const __m128i shift = _mm_cvtsi32_si128(31 + l);
+  const __m256i mul = _mm256_set1_epi64x(static_cast<long long>(multiplier));
+  const __m128i by = _mm_cvtsi32_si128(shift);
   const __m256i divisor = _mm256_set1_epi32(static_cast<int>(d));
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
+  for (int i = 0; i + 8 <= count; i += 8) {
     const __m256i x = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i)), 1);
-    const __m256i qEven = _mm256_srl_epi64(_mm256_mul_epu32(x, mul), shift);
-    const __m256i qOdd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), mul), shift);
+    const __m256i qEven = _mm256_srl_epi64(_mm256_mul_epu32(x, mul), by);
+    const __m256i qOdd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), mul), by);
     const __m256i q = _mm256_or_si256(qEven, _mm256_slli_epi64(qOdd, 32));
     const __m256i r = _mm256_sub_epi32(x, _mm256_mullo_epi32(q, divisor));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
   }
-  remaindersOfDrawsScalar(words + i, count - i, d, out + i);
 }
 
 bool avx2Available() {
@@ -51,12 +42,26 @@ bool avx2Available() {
 
 #endif  // QUORVEL_X86_VECTORS
 
-void remaindersOfDraws(const uint32_t* words, int count, uint32_t d, uint32_t* out) {
+DrawRemainders::DrawRemainders(uint32_t d, bool vectors) : scalar_(d), d_(d) {
+  int l = 0;
+  while (l < 32 && (uint64_t{1} << l) < d) ++l;
+  shift_ = 31 + l;
+  multiplier_ = static_cast<uint32_t>(((uint64_t{1} << shift_) + d - 1) / d);
 #ifdef QUORVEL_X86_VECTORS
-  if (avx2Available()) {
-    remaindersAvx2(words, count, d, out);
-    return;
+  vectors_ = vectors && avx2Available();
+#else
+  vectors_ = false;
+  (void)vectors;
+#endif
+}
+
+void DrawRemainders::operator()(const uint32_t* words, int count, uint32_t* out) const {
+  int i = 0;
+#ifdef QUORVEL_X86_VECTORS
+  if (vectors_) {
+    i = count / 8 * 8;
+    remaindersAvx2(words, i, d_, multiplier_, shift_, out);
   }
 #endif
-  remaindersOfDrawsScalar(words, count, d, out);
+  for (; i < count; ++i) out[i] = scalar_(words[i] >> 1);
 }

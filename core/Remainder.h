@@ -25,9 +25,20 @@ class RemainderBy {
   uint64_t m_;
 };
 
-// out[i] = (words[i] >> 1) % d for i < count: the remainders of the
-// generator's outputs, given its raw words. d >= 1.
-void remaindersOfDraws(const uint32_t* words, int count, uint32_t d, uint32_t* out);
+// The remainders by d of the generator's outputs (each raw word >> 1), a
+// run of words at a time, with vectors where the machine has them; prepared
+// once for a divisor d >= 1. vectors = false gives the word-at-a-time loop
+// the vector path must match.
+class DrawRemainders {
+ public:
+  explicit DrawRemainders(uint32_t d, bool vectors = true);
+  // out[i] = (words[i] >> 1) % d for i < count.
+  void operator()(const uint32_t* words, int count, uint32_t* out) const;
 
-// The same one word at a time: what the vector path must match.
-void remaindersOfDrawsScalar(const uint32_t* words, int count, uint32_t d, uint32_t* out);
+ private:
+  RemainderBy scalar_;
+  uint32_t d_;
+  uint32_t multiplier_;  // ceil(2^shift / d)
+  int shift_;            // 31 + ceil(log2 d)
+  bool vectors_;
+};

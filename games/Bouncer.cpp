@@ -129,18 +129,28 @@ void Bouncer::drawNoise() {
   // as the freeze runs down. Every pixel draws 9 to 17 numbers. They are taken
   // from the generator a block at a time with their remainders by n worked
   // out together, so the walk from pixel to pixel only compares and steps.
-  const uint32_t n = static_cast<uint32_t>(freezeTimer);
+  const DrawRemainders byN(static_cast<uint32_t>(freezeTimer));
   const RemainderBy byThree(3);
   const int W = width(), H = height(), T = textureSize();
-  constexpr int mostDraws = 17, block = GameRandom::pool;
+  constexpr int mostDraws = 17, block = GameRandom::pool, chunk = 16;
   uint32_t drawn[block];  // the remainders by n of the words ahead
   int x = 0, y = 0;
   while (x < W) {
     const uint32_t* words = peekGameRandom(block);
-    remaindersOfDraws(words, block, n, drawn);
+    // drawn[0 .. ready) are worked out: a start, then one chunk more for
+    // every pixel, so that this vector work fills the time the walk spends
+    // waiting on its loads. A pixel takes at most one number more than a
+    // chunk, and a block has fewer than 128 pixels, so the start keeps the
+    // walk behind ready.
+    int ready = 0;
+    for (; ready < 160; ready += chunk) byN(words + ready, chunk, drawn + ready);
     // The walk steps a pointer (an index would be widened at every step).
     const uint32_t* q = drawn;
     for (; x < W && q + mostDraws <= drawn + block; y = y + 1 < H ? y + 1 : (++x, 0)) {
+      if (ready < block) {
+        byN(words + ready, chunk, drawn + ready);
+        ready += chunk;
+      }
       // The first draw is always below n, so the second is always taken;
       // the second step then compares two numbers of the stream, not v.
       uint32_t v = q[1];

@@ -98,6 +98,33 @@ TEST(Remainder, MatchesTheDivisionForEveryDivisorInUseAndLargeOnes) {
   }
 }
 
+TEST(Remainder, DrawRemaindersInVectorsMatchTheWordAtATimeLoop) {
+  std::mt19937 random(8);
+  // Words whose outputs (word >> 1) sit on and beside multiples of the
+  // divisor, the ends of the range, and random ones; runs of every length
+  // around the vector width.
+  std::vector<uint32_t> divisors;
+  for (uint32_t d = 1; d <= 300; ++d) divisors.push_back(d);
+  for (uint32_t d : {1023u, 65535u, 65536u, 2147483647u, 2147483648u, 4294967295u}) divisors.push_back(d);
+  for (uint32_t d : divisors) {
+    std::vector<uint32_t> words = {0u, 1u, 2u, 0xfffffffeu, 0xffffffffu, 0x7fffffffu, 0x80000000u};
+    for (uint32_t k : {1u, 2u, 1000u, 2147483647u / d})
+      for (uint32_t below : {0u, 1u}) {
+        const uint64_t x = uint64_t{k} * d - below;
+        if (x <= 0x7fffffffu) words.push_back(static_cast<uint32_t>(2 * x + (k & 1)));
+      }
+    while (words.size() < 203) words.push_back(random());
+    std::vector<uint32_t> fast(words.size(), 99), plain(words.size(), 99);
+    const DrawRemainders vectors(d), loop(d, false);
+    for (int count : {static_cast<int>(words.size()), 7, 8, 9, 16}) {
+      vectors(words.data(), count, fast.data());
+      loop(words.data(), count, plain.data());
+      ASSERT_EQ(fast, plain) << "divisor " << d << " count " << count;
+    }
+    for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(plain[i], (words[i] >> 1) % d) << words[i] << " " << d;
+  }
+}
+
 class FastPathGameTest : public ::testing::Test {
  protected:
   void SetUp() override { resetWorld(); }
