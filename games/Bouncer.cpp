@@ -50,26 +50,30 @@ inline void pickWhenAtLeast(uint32_t x, uint32_t y, uint32_t takenValue, const u
 // Three steps of the noise from v with the next numbers at q: q[0] is drawn
 // against v and, when v >= q[0], q[1] becomes v; and so on. Once a step has
 // taken, the next ones no longer depend on the v that came in, so every
-// outcome is worked out from q[0 .. 5] and v picks one.
+// outcome is worked out from q[0 .. 5] and v picks one. With lastSteps, q
+// also steps past the colour's number when the final v is not 0 (the pixel
+// shows), worked out for each outcome before v picks.
+template <bool lastSteps>
 inline void threeSteps(uint32_t& v, const uint32_t*& q) {
   const uint32_t* const at = q;
   const uint32_t a = at[0], b = at[1], c = at[2], d = at[3], e = at[4], f = at[5];
+  auto past = [](uint32_t value, const uint32_t* p) { return lastSteps ? p + (value > 0) : p; };
   // Taken at once: v = b, then b against c.
   uint32_t takeTakeV = d, takeMissV = b;  // then d against e / b against d
-  const uint32_t *takeTakeQ = at + 5, *takeMissQ = at + 4;
-  pickWhenAtLeast(d, e, f, at + 6, takeTakeV, takeTakeQ);
-  pickWhenAtLeast(b, d, e, at + 5, takeMissV, takeMissQ);
+  const uint32_t *takeTakeQ = past(d, at + 5), *takeMissQ = past(b, at + 4);
+  pickWhenAtLeast(d, e, f, past(f, at + 6), takeTakeV, takeTakeQ);
+  pickWhenAtLeast(b, d, e, past(e, at + 5), takeMissV, takeMissQ);
   uint32_t takeV = takeMissV;
   const uint32_t* takeQ = takeMissQ;
   pickWhenAtLeast(b, c, takeTakeV, takeTakeQ, takeV, takeQ);
   // Missed at once: v against b; taken there, c against d.
   uint32_t missTakeV = c;
-  const uint32_t* missTakeQ = at + 4;
-  pickWhenAtLeast(c, d, e, at + 5, missTakeV, missTakeQ);
+  const uint32_t* missTakeQ = past(c, at + 4);
+  pickWhenAtLeast(c, d, e, past(e, at + 5), missTakeV, missTakeQ);
   // Missed twice: v against c.
   uint32_t missV = v;
-  const uint32_t* missQ = at + 3;
-  pickWhenAtLeast(v, c, d, at + 4, missV, missQ);
+  const uint32_t* missQ = past(v, at + 3);
+  pickWhenAtLeast(v, c, d, past(d, at + 4), missV, missQ);
   pickWhenAtLeast(v, b, missTakeV, missTakeQ, missV, missQ);
   pickWhenAtLeast(v, a, takeV, takeQ, missV, missQ);
   v = missV;
@@ -157,14 +161,13 @@ void Bouncer::drawNoise() {
       const uint32_t* at = q + 3;
       pickWhenAtLeast(q[1], q[2], q[3], q + 4, v, at);
       q = at;
-      // Steps 3 to 8.
-      threeSteps(v, q);
-      threeSteps(v, q);
-      const bool shown = v > 0;
+      // Steps 3 to 8, and past the colour's number when the pixel shows.
+      threeSteps<false>(v, q);
+      threeSteps<true>(v, q);
+      // The colour's number is the last one taken (when the pixel shows).
       uint8_t& pixel = pixels[x * T + y];
-      const uint8_t colour = static_cast<uint8_t>(3 + byThree(words[q - drawn] >> 1));
-      pixel = shown ? colour : pixel;
-      q += shown;
+      const uint8_t colour = static_cast<uint8_t>(3 + byThree(words[q - drawn - 1] >> 1));
+      pixel = v > 0 ? colour : pixel;
     }
     const int p = static_cast<int>(q - drawn);
     skipGameRandom(p);
