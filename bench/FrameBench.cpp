@@ -15,6 +15,7 @@
 #include "core/GameFactory.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
+#include "games/BigGrid.h"
 #include "games/Bouncer.h"
 #include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
@@ -84,8 +85,11 @@ void resetCore() {
 }
 
 // Where each kind first appears in a run (roughly), so the glides have work to do.
+// By the time nine games are up the opening title has long ended, so it is
+// skipped here (BM_GameDraw/0 measures BigGrid with its title).
 void addAllGames() {
   GameFactory(kindBigGrid, 32, 64, 992, 704);
+  if (auto* grid = dynamic_cast<BigGrid*>(gameList.back())) grid->introTimer = 0;
   for (int kind = kindSmallGrid; kind <= kindBouncer; ++kind) GameFactory(kind, 400, 300, 600, 450);
   GameFactory(kindWeird, 0, 0, 0, 0);
   GameFactory(kindTetris, 1024, 768, 1024, 768);

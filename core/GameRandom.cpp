@@ -3,6 +3,11 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
+#define QUORVEL_SSE2_FILL 1
+#include <emmintrin.h>
+#endif
+
 GameRandom gameRandom;
 
 namespace {
@@ -10,7 +15,19 @@ namespace {
 // Fills words[from .. lag + pool) from the 31 words before each.
 void generate(GameRandom& g, int from) {
   uint32_t* w = g.words;
-  for (int i = from; i < GameRandom::lag + GameRandom::pool; ++i) w[i] = w[i - 31] + w[i - 3];
+  constexpr int end = GameRandom::lag + GameRandom::pool;
+  int i = from;
+#ifdef QUORVEL_SSE2_FILL
+  // Three words at a time, as far apart as the nearer lag: lanes 0..2 of
+  // recent hold w[i - 3 .. i - 1] and stay in the register; the fourth lane
+  // is scratch, stored one word ahead and overwritten by the next store.
+  __m128i recent = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i - 3));
+  for (; i + 3 <= end; i += 3) {
+    recent = _mm_add_epi32(recent, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i - 31)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i), recent);
+  }
+#endif
+  for (; i < end; ++i) w[i] = w[i - 31] + w[i - 3];
 }
 
 }  // namespace

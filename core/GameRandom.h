@@ -12,7 +12,7 @@ struct GameRandom {
   static constexpr int pool = 1024;  // words computed ahead in one go
   // words[0 .. lag) are the last generated words before words[lag]; the
   // next output is words[lag + next] >> 1.
-  uint32_t words[lag + pool];
+  uint32_t words[lag + pool + 1];  // the last word is scratch for the vector fill
   int next = pool;
   bool seeded = false;
 };

@@ -3,6 +3,7 @@
 #include "games/BigGrid.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
@@ -206,9 +207,17 @@ void BigGrid::drawTitle() {
   const int s = textureSize();
   // Black while a title shows; in the last phase the grid shows through a
   // pattern that thins out as the timer runs down.
-  for (int x = 0; x < w; ++x)
+  // Whole columns while a title shows; else a mask per pixel, without a
+  // branch, so the compiler can do a column in vectors.
+  for (int x = 0; x < w; ++x) {
+    uint8_t* column = pixels + x * s;
+    if (introTimer >= 128) {
+      std::memset(column, 0, static_cast<size_t>(h));
+      continue;
+    }
     for (int y = 0; y < h; ++y)
-      if (introTimer >= 128 || (11 * x + 73 * y) % 64 < introTimer) pixels[x * s + y] = 0;
+      column[y] &= (11 * x + 73 * y) % 64 < introTimer ? 0 : 0xff;
+  }
   if (introTimer > 256)
     drawTile(tileTitle, this, 0, 0, w / 2, h / 2, 4);
   else if (introTimer > 128)

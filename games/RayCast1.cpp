@@ -72,6 +72,27 @@ int32_t sliceHeight(int H, float dist) {
 
 }  // namespace
 
+void sliceTextureRows(int H, int32_t lineHeight, int32_t from, int32_t to, int64_t* rows) {
+  // 64-bit so that a slice of any height maps to texture rows 0..15. The
+  // numerator grows by 16 a row; once it is not negative, truncation is the
+  // floor, so quotient and remainder step along with one comparison a row.
+  const int64_t L = lineHeight;
+  int64_t numerator = 8 * (2 * static_cast<int64_t>(from) - H + L);
+  int32_t y = from;
+  for (; y < to && numerator < 0; ++y, numerator += 16) *rows++ = numerator / L;
+  if (y >= to) return;
+  int64_t quotient = numerator / L, remainder = numerator % L;
+  const int64_t quotientStep = 16 / L, remainderStep = 16 % L;
+  for (; y < to; ++y) {
+    *rows++ = quotient;
+    quotient += quotientStep;
+    remainder += remainderStep;
+    const bool carry = remainder >= L;
+    quotient += carry;
+    remainder -= carry ? L : 0;
+  }
+}
+
 RayCast1::RayCast1() {}
 
 void RayCast1::update(int ticks) {
@@ -245,9 +266,11 @@ void RayCast1::castColumn(int x, float sinA, float cosA, int frameBase) {
   const int u = texX < S ? texX : S - 1;
 
   uint8_t* column = pixels + x * T;
+  int64_t texRows[64];
   for (int32_t y = drawStart; y < drawEnd; ++y) {
-    // 64-bit so that a slice of any height maps to texture rows 0..15.
-    const int64_t texY = 8 * (2 * static_cast<int64_t>(y) - H + lineHeight) / lineHeight;
+    const int32_t chunk = (y - drawStart) % 64;
+    if (chunk == 0) sliceTextureRows(H, lineHeight, y, drawEnd - y < 64 ? drawEnd : y + 64, texRows);
+    const int64_t texY = texRows[chunk];
     int v = S - 1 - static_cast<int>(texY);
     if (v < 0) v = 0;
     const uint8_t value = image[u * S + v];

@@ -42,3 +42,8 @@ constexpr int mazeSide = 12;
 extern const int32_t mazeCells[mazeSide * mazeSide];
 // The wall tile of each cell type.
 extern const int32_t wallTiles[5];
+
+// The texture row offsets 8 (2 y - H + lineHeight) / lineHeight (truncated)
+// of slice rows y = from .. to - 1, into rows[0 ..]; lineHeight >= 1. Steps
+// the quotient along instead of dividing for every row.
+void sliceTextureRows(int H, int32_t lineHeight, int32_t from, int32_t to, int64_t* rows);

@@ -81,29 +81,55 @@ bool vectorBlitAvailable() {
 
 // Orientation 4 (mirrored top to bottom), the one nearly every call uses:
 // each destination column is a source column read backwards, so sixteen
-// bytes at a time are loaded, reversed with a byte shuffle and merged: 0
-// keeps what lies below, 16 writes 0, anything else writes itself.
-__attribute__((target("ssse3"))) void blitMirroredSsse3(const Placement& p) {
+// (or eight) bytes at a time are loaded, reversed with a byte shuffle and
+// merged: 0 keeps what lies below, 16 writes 0, anything else writes itself.
+// A column whose length is no multiple of the vector ends with one vector
+// that overlaps the last: merging the same source twice changes nothing.
+__attribute__((target("ssse3"))) inline __m128i merged(__m128i source, __m128i below) {
+  const __m128i keep = _mm_cmpeq_epi8(source, _mm_setzero_si128());
+  const __m128i written = _mm_andnot_si128(_mm_cmpeq_epi8(source, _mm_set1_epi8(16)), source);
+  return _mm_or_si128(_mm_and_si128(keep, below), _mm_andnot_si128(keep, written));
+}
+
+// Destination bytes j .. j + 15 from source bytes S - 16 - j .. S - 1 - j, reversed.
+__attribute__((target("ssse3"))) inline void merge16(const uint8_t* column, uint8_t* out, int S,
+                                                     int j) {
   const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-  const __m128i zero = _mm_setzero_si128(), sixteen = _mm_set1_epi8(16);
-  const int S = p.S;
-  for (int i = p.iBegin; i < p.iEnd; ++i) {
-    uint8_t* out = p.pixels + (p.x0 + i) * p.T + p.y0;
-    const uint8_t* column = p.img + i * S;  // destination j reads column[S - 1 - j]
-    int j = p.jBegin;
-    for (; j + 16 <= p.jEnd; j += 16) {
-      const __m128i source = _mm_shuffle_epi8(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + S - 16 - j)), reverse);
-      __m128i* at = reinterpret_cast<__m128i*>(out + j);
-      const __m128i below = _mm_loadu_si128(at);
-      const __m128i keep = _mm_cmpeq_epi8(source, zero);
-      const __m128i written = _mm_andnot_si128(_mm_cmpeq_epi8(source, sixteen), source);
-      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, below), _mm_andnot_si128(keep, written)));
-    }
-    for (; j < p.jEnd; ++j) {
-      const uint8_t value = column[S - 1 - j];
-      if (value == 0) continue;
-      out[j] = value == 16 ? 0 : value;
+  const __m128i source = _mm_shuffle_epi8(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + S - 16 - j)), reverse);
+  __m128i* at = reinterpret_cast<__m128i*>(out + j);
+  _mm_storeu_si128(at, merged(source, _mm_loadu_si128(at)));
+}
+
+// The same for eight bytes.
+__attribute__((target("ssse3"))) inline void merge8(const uint8_t* column, uint8_t* out, int S,
+                                                    int j) {
+  const __m128i reverse = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i source = _mm_shuffle_epi8(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + S - 8 - j)), reverse);
+  __m128i* at = reinterpret_cast<__m128i*>(out + j);
+  _mm_storel_epi64(at, merged(source, _mm_loadl_epi64(at)));
+}
+
+__attribute__((target("ssse3"))) void blitMirroredSsse3(const Placement& p) {
+  // Locals, not p's fields: the stores into the framebuffer could alias them.
+  const int S = p.S, T = p.T, jBegin = p.jBegin, jEnd = p.jEnd, span = jEnd - jBegin;
+  uint8_t* out = p.pixels + (p.x0 + p.iBegin) * T + p.y0;
+  const uint8_t* column = p.img + p.iBegin * S;  // destination j reads column[S - 1 - j]
+  for (int i = p.iBegin; i < p.iEnd; ++i, out += T, column += S) {
+    if (span >= 16) {
+      int j = jBegin;
+      for (; j + 16 <= jEnd; j += 16) merge16(column, out, S, j);
+      if (j < jEnd) merge16(column, out, S, jEnd - 16);
+    } else if (span >= 8) {
+      merge8(column, out, S, jBegin);
+      merge8(column, out, S, jEnd - 8);
+    } else {
+      for (int j = jBegin; j < jEnd; ++j) {
+        const uint8_t value = column[S - 1 - j];
+        if (value == 0) continue;
+        out[j] = value == 16 ? 0 : value;
+      }
     }
   }
 }

@@ -1,8 +1,12 @@
 // MinimalGl.cpp -- the least an SDL + OpenGL program does before its first
 // frame: video up, a full-screen GL mode at the desktop size, one cleared
-// frame swapped. The yardstick for the game's own start-up (startup.sh).
+// frame swapped. The yardstick for the game's own start-up (startup.sh),
+// which reads the wall clock (nanoseconds) printed at that frame.
 #include <GL/gl.h>
 #include <SDL.h>
+
+#include <cstdio>
+#include <ctime>
 
 int main(int, char*[]) {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return 4;
@@ -12,6 +16,10 @@ int main(int, char*[]) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapBuffers();
+  timespec at{};
+  clock_gettime(CLOCK_REALTIME, &at);
+  std::printf("first frame at %lld\n", static_cast<long long>(at.tv_sec) * 1000000000LL + at.tv_nsec);
+  std::fflush(stdout);
   SDL_Quit();
   return 0;
 }

@@ -1,8 +1,9 @@
 // FastPathTest.cpp -- the frame's fast paths against their plain references:
 // the palette conversion at every vector level this machine has, the inline
 // generator against the C library's rand, the mirrored blit against the
-// plain loops, the Bouncer noise against the per-pixel rand() loop, and the
-// word-wide frame hash.
+// plain loops, the Bouncer noise against the per-pixel rand() loop, the
+// vector Weird field against its per-pixel loop, the ray caster's stepped
+// texture rows against the division, and the word-wide frame hash.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "core/GameRandom.h"
 #include "core/Remainder.h"
 #include "games/Bouncer.h"
+#include "games/RayCast1.h"
+#include "games/Weird.h"
 #include "gfx/PaletteConvert.h"
 #include "gfx/TileBlitter.h"
 #include "gfx/Tileset.h"
@@ -96,6 +99,33 @@ TEST(Remainder, MatchesTheDivisionForEveryDivisorInUseAndLargeOnes) {
   }
 }
 
+TEST(Remainder, DrawRemaindersInVectorsMatchTheWordAtATimeLoop) {
+  std::mt19937 random(8);
+  // Words whose outputs (word >> 1) sit on and beside multiples of the
+  // divisor, the ends of the range, and random ones; runs of every length
+  // around the vector width.
+  std::vector<uint32_t> divisors;
+  for (uint32_t d = 1; d <= 300; ++d) divisors.push_back(d);
+  for (uint32_t d : {1023u, 65535u, 65536u, 2147483647u, 2147483648u, 4294967295u}) divisors.push_back(d);
+  for (uint32_t d : divisors) {
+    std::vector<uint32_t> words = {0u, 1u, 2u, 0xfffffffeu, 0xffffffffu, 0x7fffffffu, 0x80000000u};
+    for (uint32_t k : {1u, 2u, 1000u, 2147483647u / d})
+      for (uint32_t below : {0u, 1u}) {
+        const uint64_t x = uint64_t{k} * d - below;
+        if (x <= 0x7fffffffu) words.push_back(static_cast<uint32_t>(2 * x + (k & 1)));
+      }
+    while (words.size() < 203) words.push_back(random());
+    std::vector<uint32_t> fast(words.size(), 99), plain(words.size(), 99);
+    const DrawRemainders vectors(d), loop(d, false);
+    for (int count : {static_cast<int>(words.size()), 7, 8, 9, 16}) {
+      vectors(words.data(), count, fast.data());
+      loop(words.data(), count, plain.data());
+      ASSERT_EQ(fast, plain) << "divisor " << d << " count " << count;
+    }
+    for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(plain[i], (words[i] >> 1) % d) << words[i] << " " << d;
+  }
+}
+
 class FastPathGameTest : public ::testing::Test {
  protected:
   void SetUp() override { resetWorld(); }
@@ -168,6 +198,42 @@ TEST_F(FastPathGameTest, BouncerNoiseIsThePlainRandLoop) {
       // The generator stands where the plain loop left the library's.
       ASSERT_EQ(gameRand(), std::rand()) << n << " " << seed;
     }
+}
+
+TEST(WeirdField, VectorsPaintThePlainLoopsPicture) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> warp(-3.0f, 3.0f);
+  std::uniform_real_distribution<double> phase(-40.0, 40.0);
+  // No warp (the field's centre has no direction there), warps reached by
+  // whole key steps, and arbitrary ones with arbitrary phases.
+  std::vector<std::pair<float, float>> warps = {{0.0f, 0.0f}, {0.075f, 0.0f}, {0.0f, -0.15f}, {-1.5f, 0.75f}};
+  for (int i = 0; i < 200; ++i) warps.emplace_back(warp(random), warp(random));
+  for (const auto& [x, y] : warps)
+    for (double p : {0.0, 40.0, -40.0, phase(random)}) {
+      std::vector<uint8_t> fast(64 * 64, 99), plain(64 * 64, 99);
+      drawWeirdField(x, y, p, fast.data(), 64, true);
+      drawWeirdField(x, y, p, plain.data(), 64, false);
+      ASSERT_EQ(fast, plain) << "warp " << x << "," << y << " phase " << p;
+    }
+}
+
+TEST(SliceTextureRows, StepsGiveTheDivisionsQuotients) {
+  // Every slice height up to well past the picture and some huge ones, slices
+  // clipped or not, an odd picture height so that numerators start negative.
+  std::vector<int32_t> heights;
+  for (int32_t l = 1; l <= 400; ++l) heights.push_back(l);
+  for (int32_t l : {1000, 65536, 1 << 30, 2147483647}) heights.push_back(l);
+  for (int H : {48, 47})
+    for (int32_t l : heights)
+      for (int32_t from : {0, H / 2 - l / 2, H / 2 - l / 2 + 1}) {
+        if (from < 0) continue;
+        const int32_t to = H - 1;
+        std::vector<int64_t> rows(static_cast<size_t>(to - from > 0 ? to - from : 0) + 1, -99);
+        sliceTextureRows(H, l, from, to, rows.data());
+        for (int32_t y = from; y < to; ++y)
+          ASSERT_EQ(rows[static_cast<size_t>(y - from)], 8 * (2 * static_cast<int64_t>(y) - H + l) / l)
+              << "H " << H << " height " << l << " from " << from << " row " << y;
+      }
 }
 
 TEST(FrameHash, EveryByteOfEveryTextureAndViewportCounts) {

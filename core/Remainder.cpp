@@ -1,0 +1,67 @@
+// Remainder.cpp -- remainders of a block of generator outputs.
+//
+// The vector path divides by multiplying: for x < 2^31 and l = ceil(log2 d),
+// m = ceil(2^(31 + l) / d) fits in 32 bits and floor(x * m / 2^(31 + l)) is
+// floor(x / d) exactly (m * d exceeds 2^(31 + l) by less than 2^l, which
+// cannot carry the quotient of a 31-bit x across a whole number).
+#include "core/Remainder.h"
+
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
+#define QUORVEL_X86_VECTORS 1
+#include <immintrin.h>
+#endif
+
+#ifdef QUORVEL_X86_VECTORS
+
+namespace {
+
+// Eight words at a time: the even lanes' products directly, the odd lanes'
+// after moving them down, each 64-bit product shifted right by shift.
+__attribute__((target("avx2"))) void remaindersAvx2(const uint32_t* words, int count, uint32_t d,
+                                                     uint32_t multiplier, int shift,
+                                                     uint32_t* out) {
+  const __m256i mul = _mm256_set1_epi64x(static_cast<long long>(multiplier));
+  const __m128i by = _mm_cvtsi32_si128(shift);
+  const __m256i divisor = _mm256_set1_epi32(static_cast<int>(d));
+  for (int i = 0; i + 8 <= count; i += 8) {
+    const __m256i x = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i)), 1);
+    const __m256i qEven = _mm256_srl_epi64(_mm256_mul_epu32(x, mul), by);
+    const __m256i qOdd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), mul), by);
+    const __m256i q = _mm256_or_si256(qEven, _mm256_slli_epi64(qOdd, 32));
+    const __m256i r = _mm256_sub_epi32(x, _mm256_mullo_epi32(q, divisor));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
+  }
+}
+
+bool avx2Available() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+}  // namespace
+
+#endif  // QUORVEL_X86_VECTORS
+
+DrawRemainders::DrawRemainders(uint32_t d, bool vectors) : scalar_(d), d_(d) {
+  int l = 0;
+  while (l < 32 && (uint64_t{1} << l) < d) ++l;
+  shift_ = 31 + l;
+  multiplier_ = static_cast<uint32_t>(((uint64_t{1} << shift_) + d - 1) / d);
+#ifdef QUORVEL_X86_VECTORS
+  vectors_ = vectors && avx2Available();
+#else
+  vectors_ = false;
+  (void)vectors;
+#endif
+}
+
+void DrawRemainders::operator()(const uint32_t* words, int count, uint32_t* out) const {
+  int i = 0;
+#ifdef QUORVEL_X86_VECTORS
+  if (vectors_) {
+    i = count / 8 * 8;
+    remaindersAvx2(words, i, d_, multiplier_, shift_, out);
+  }
+#endif
+  for (; i < count; ++i) out[i] = scalar_(words[i] >> 1);
+}
