@@ -37,7 +37,7 @@ class DrawRemainders {
 
  private:
   RemainderBy scalar_;
-  uint32_t d_;
+  [[maybe_unused]] uint32_t d_;  // read only by the vector path
   uint32_t multiplier_;  // ceil(2^shift / d)
   int shift_;            // 31 + ceil(log2 d)
   bool vectors_;
