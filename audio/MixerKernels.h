@@ -8,6 +8,7 @@
 // same double operations, truncation toward zero stays truncation, and the
 // serial parts (the layer gains, the limiter's gain) keep their order.
 // Elsewhere (another processor, the web build) only the scalar mixer exists.
+// Like the rest of the mixer, the loops run on the device thread (AudioThreads.h).
 #pragma once
 
 #include <cstdint>
