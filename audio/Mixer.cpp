@@ -323,13 +323,14 @@ void mixVoicesVector(const MixKernels& kernels, int32_t* sums, int frames) {
   }
 }
 
-void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, int32_t loaded) {
+// The layer gains of the vector loops: the first `active` layers take part
+// (none when it is 0), set up once per callback.
+int setUpLayerStep(LayerStep& step, int32_t loaded) {
   const int layers = std::min(mixerGameCount, musicLayerCount);
   int active = 0;
   while (active < layers && musicLayerIds[active] < loaded) ++active;
-  if (active == 0) return;
   const bool ending = mixerGameCount > maxRunningGames;
-  LayerStep step = {};
+  step = LayerStep{};
   step.lanes = active;
   for (int i = 0; i < active; ++i) {
     const bool mixed = !SampleBank[musicLayerIds[i]].empty();
@@ -339,12 +340,15 @@ void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, int32
     step.fadesOut[i] = mixed && ending && i < musicLayerCount - 1;
     step.mayDraw[i] = mixed && !step.fadesOut[i];
   }
-  double gainAt[musicLayerCount][chunkFrames];
-  kernels.stepLayers(step, gainAt, frames);
-  for (int i = 0; i < active; ++i) {
+  return active;
+}
+
+// The layers' frames of one step, each frame k at gainAt[i][k], the gains
+// having been stepped already.
+void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, const LayerStep& step,
+                     const double (*gainAt)[chunkFrames]) {
+  for (int i = 0; i < step.lanes; ++i) {
     if (!step.steps[i]) continue;
-    layerGain[i] = step.gain[i];
-    layerTarget[i] = static_cast<float>(step.target[i]);
     const SampleFrames& sample = SampleBank[musicLayerIds[i]];
     const int32_t size = static_cast<int32_t>(sample.size());
     int32_t position = layerPosition[i];
@@ -418,14 +422,28 @@ void mixAudio(void*, uint8_t* stream, int length) {
   const int32_t loaded = loadedCount.load(std::memory_order_relaxed);
   if (const MixKernels* kernels = mixKernels(currentMixLevel())) {
     float gains[2] = {limiterGain[0], limiterGain[1]};
+    // The layer gains are stepped one step ahead: those of the first frames
+    // here, those of each later step while the limiter works on the one
+    // before it (the two recursions are independent of each other).
+    LayerStep step;
+    const bool layers = setUpLayerStep(step, loaded) > 0;
+    double gainAt[musicLayerCount][chunkFrames];
+    if (layers) kernels->stepLayers(step, gainAt, std::min(chunkFrames, frames));
     for (int start = 0; start < frames; start += chunkFrames) {
       const int n = std::min(chunkFrames, frames - start);
+      const int next = std::min(chunkFrames, frames - start - n);
       int32_t sums[2 * chunkFrames];
       std::fill(sums, sums + 2 * n, 0);
       mixVoicesVector(*kernels, sums, n);
-      mixLayersVector(*kernels, sums, n, loaded);
+      if (layers) mixLayersVector(*kernels, sums, n, step, gainAt);
       mixSequenceVector(*kernels, sums, n, loaded);
-      kernels->limit(sums, n, gains, stream + 4 * static_cast<size_t>(start));
+      kernels->limit(sums, n, gains, stream + 4 * static_cast<size_t>(start), layers && next > 0 ? &step : nullptr,
+                     gainAt, next);
+    }
+    for (int i = 0; i < step.lanes; ++i) {
+      if (!step.steps[i]) continue;
+      layerGain[i] = step.gain[i];
+      layerTarget[i] = static_cast<float>(step.target[i]);
     }
     limiterGain[0] = gains[0];
     limiterGain[1] = gains[1];

@@ -67,84 +67,95 @@ constexpr int layerVectors = (layerCount + NL - 1) / NL;
 #define UNROLL_LAYERS _Pragma("GCC unroll 8")
 #endif
 
-void stepLayers(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames) {
+// The layer gains in registers while they are stepped.
+struct LayerLanes {
   VD gain[layerVectors], target[layerVectors], rate[layerVectors];
   VM mayDraw[layerVectors], fadesOut[layerVectors];
+  int lanes;
+};
+
+inline void loadLanes(const LayerStep& step, LayerLanes& s) {
   for (int g = 0; g < layerVectors; ++g) {
-    double s[NL], d[NL], f[NL];
+    double on[NL], draws[NL], fades[NL];
     for (int j = 0; j < NL; ++j) {
-      s[j] = step.steps[g * NL + j] ? -1.0 : 0.0;  // all bits set: a mask
-      d[j] = step.mayDraw[g * NL + j] ? -1.0 : 0.0;
-      f[j] = step.fadesOut[g * NL + j] ? -1.0 : 0.0;
+      on[j] = step.steps[g * NL + j] ? -1.0 : 0.0;  // all bits set: a mask
+      draws[j] = step.mayDraw[g * NL + j] ? -1.0 : 0.0;
+      fades[j] = step.fadesOut[g * NL + j] ? -1.0 : 0.0;
     }
-    gain[g] = vload(step.gain + g * NL);
-    target[g] = vload(step.target + g * NL);
+    s.gain[g] = vload(step.gain + g * NL);
+    s.target[g] = vload(step.target + g * NL);
     // A layer that is not mixed steps by 0: its gain stays as it is.
-    rate[g] = vblend(vnonzero(vload(s)), vset1(gainStep), vset1(0.0));
-    mayDraw[g] = vnonzero(vload(d));
-    fadesOut[g] = vnonzero(vload(f));
+    s.rate[g] = vblend(vnonzero(vload(on)), vset1(gainStep), vset1(0.0));
+    s.mayDraw[g] = vnonzero(vload(draws));
+    s.fadesOut[g] = vnonzero(vload(fades));
   }
-  const VD near = vset1(targetReached), farBelow = vset1(-targetReached);
-  const VD zero = vset1(0.0);
-  const int lanes = step.lanes;
-  for (int k = 0; k < frames; ++k) {
-    double before[layerVectors * NL];
-    UNROLL_LAYERS
-    for (int g = 0; g < layerVectors; ++g) vstore(before + g * NL, gain[g]);
-    UNROLL_LAYERS
-    for (int i = 0; i < layerCount; ++i) gainAt[i][k] = before[i];
-    unsigned drew = 0;
-    VM draws[layerVectors];
-    UNROLL_LAYERS
-    for (int g = 0; g < layerVectors; ++g) {
-      const VD d = vroundToFloat(vsub(target[g], gain[g]));
-      gain[g] = vadd(gain[g], vmul(d, rate[g]));
-      if (k == 0) target[g] = vblend(fadesOut[g], zero, target[g]);  // and stays 0
-      draws[g] = vand(mayDraw[g], vand(vless(d, near), vless(farBelow, d)));
-      drew |= vbits(draws[g]);
-    }
-    if (drew == 0) continue;
-    // Rare: some layer has reached its target. The draws go layer by layer.
-    double all[layerVectors * NL];
-    bool reached[layerVectors * NL];
-    UNROLL_LAYERS
-    for (int g = 0; g < layerVectors; ++g) {
-      vstore(all + g * NL, target[g]);
-      const unsigned bits = vbits(draws[g]);
-      for (int j = 0; j < NL; ++j) reached[g * NL + j] = (bits >> j) & 1u;
-    }
-    for (int i = 0; i < lanes; ++i)
-      if (reached[i]) all[i] = 0.75f + static_cast<float>(nextLayerRandom()) / 128.0f;
-    UNROLL_LAYERS
-    for (int g = 0; g < layerVectors; ++g) target[g] = vload(all + g * NL);
-  }
+  s.lanes = step.lanes;
+}
+
+inline void storeLanes(const LayerLanes& s, LayerStep& step) {
   for (int g = 0; g < layerVectors; ++g) {
-    vstore(step.gain + g * NL, gain[g]);
-    vstore(step.target + g * NL, target[g]);
+    vstore(step.gain + g * NL, s.gain[g]);
+    vstore(step.target + g * NL, s.target[g]);
   }
 }
 
-// The serial recursion of the limiter's gain, as two doubles (left, right)
-// holding float values: a loud sum sets g = min(g, 16383 / m); otherwise
-// g = float(g + (t - g) x 0.01).
-inline void limiterGains(const double* ask, double* gains, int frames, float* gainOut) {
-  __m128d g = _mm_set_pd(gainOut[1], gainOut[0]);
+// One frame's step of every layer gain: gainAt[i][k] receives layer i's gain
+// before it. first: the first frame of a call, where a fading layer's target
+// drops to 0 (and stays there, as such a layer draws none).
+inline void stepLayerFrame(LayerLanes& s, double (*gainAt)[mixChunkFrames], int k, bool first) {
+  double before[layerVectors * NL];
+  UNROLL_LAYERS
+  for (int g = 0; g < layerVectors; ++g) vstore(before + g * NL, s.gain[g]);
+  UNROLL_LAYERS
+  for (int i = 0; i < layerCount; ++i) gainAt[i][k] = before[i];
+  unsigned drew = 0;
+  VM draws[layerVectors];
+  const VD near = vset1(targetReached), farBelow = vset1(-targetReached);
+  UNROLL_LAYERS
+  for (int g = 0; g < layerVectors; ++g) {
+    const VD d = vroundToFloat(vsub(s.target[g], s.gain[g]));
+    s.gain[g] = vadd(s.gain[g], vmul(d, s.rate[g]));
+    if (first) s.target[g] = vblend(s.fadesOut[g], vset1(0.0), s.target[g]);
+    draws[g] = vand(s.mayDraw[g], vand(vless(d, near), vless(farBelow, d)));
+    drew |= vbits(draws[g]);
+  }
+  if (drew == 0) return;
+  // Rare: some layer has reached its target. The draws go layer by layer.
+  double all[layerVectors * NL];
+  bool reached[layerVectors * NL];
+  UNROLL_LAYERS
+  for (int g = 0; g < layerVectors; ++g) {
+    vstore(all + g * NL, s.target[g]);
+    const unsigned bits = vbits(draws[g]);
+    for (int j = 0; j < NL; ++j) reached[g * NL + j] = (bits >> j) & 1u;
+  }
+  for (int i = 0; i < s.lanes; ++i)
+    if (reached[i]) all[i] = 0.75f + static_cast<float>(nextLayerRandom()) / 128.0f;
+  UNROLL_LAYERS
+  for (int g = 0; g < layerVectors; ++g) s.target[g] = vload(all + g * NL);
+}
+
+void stepLayers(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames) {
+  LayerLanes s;
+  loadLanes(step, s);
+  for (int k = 0; k < frames; ++k) stepLayerFrame(s, gainAt, k, k == 0);
+  storeLanes(s, step);
+}
+
+// One frame of the limiter's gain recursion, as two doubles (left, right)
+// holding float values: a loud sum (ask negated) sets g = min(g, -ask);
+// otherwise g = float(g + (ask - g) x 0.01).
+inline __m128d limiterFrame(__m128d g, const double* ask) {
   const __m128d rate = _mm_set1_pd(limiterRecovery), zero = _mm_setzero_pd();
-  for (int k = 0; k < frames; ++k) {
-    const __m128d a = _mm_loadu_pd(ask + 2 * k);
-    const __m128d loud = _mm_cmplt_pd(a, zero);
-    const __m128d dropped = _mm_min_pd(g, _mm_sub_pd(zero, a));
-    const __m128d recovered = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(g, _mm_mul_pd(_mm_sub_pd(a, g), rate))));
-    g = _mm_blendv_pd(recovered, dropped, loud);
-    _mm_storeu_pd(gains + 2 * k, g);
-  }
-  double last[2];
-  _mm_storeu_pd(last, g);
-  gainOut[0] = static_cast<float>(last[0]);
-  gainOut[1] = static_cast<float>(last[1]);
+  const __m128d a = _mm_loadu_pd(ask);
+  const __m128d loud = _mm_cmplt_pd(a, zero);
+  const __m128d dropped = _mm_min_pd(g, _mm_sub_pd(zero, a));
+  const __m128d recovered = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(g, _mm_mul_pd(_mm_sub_pd(a, g), rate))));
+  return _mm_blendv_pd(recovered, dropped, loud);
 }
 
-void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out) {
+void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out, LayerStep* ahead,
+           double (*gainAt)[mixChunkFrames], int aheadFrames) {
   const int n = 2 * frames;
   // First, a vector at a time, what each sum asks of the gain: for a loud sum
   // (above the ceiling) float(16383 / m), stored negated; otherwise the
@@ -169,9 +180,30 @@ void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out) {
                   : static_cast<double>(static_cast<float>(1.0 - (x - 0.5) * 0.5));
   }
   // Then the gains, frame after frame, both channels at once: the only part
-  // that depends on the frame before.
+  // that depends on the frame before. Each step waits for the one before, so
+  // the layer gains of the next frames, just as serial and independent of
+  // these, are stepped in the same loop and the two recursions overlap.
   double gains[2 * mixChunkFrames];
-  limiterGains(ask, gains, frames, gainOut);
+  __m128d g = _mm_set_pd(gainOut[1], gainOut[0]);
+  int k = 0;
+  if (ahead != nullptr) {
+    LayerLanes lanes;
+    loadLanes(*ahead, lanes);
+    for (; k < aheadFrames; ++k) {
+      g = limiterFrame(g, ask + 2 * k);
+      _mm_storeu_pd(gains + 2 * k, g);
+      stepLayerFrame(lanes, gainAt, k, k == 0);
+    }
+    storeLanes(lanes, *ahead);
+  }
+  for (; k < frames; ++k) {
+    g = limiterFrame(g, ask + 2 * k);
+    _mm_storeu_pd(gains + 2 * k, g);
+  }
+  double last[2];
+  _mm_storeu_pd(last, g);
+  gainOut[0] = static_cast<float>(last[0]);
+  gainOut[1] = static_cast<float>(last[1]);
   // And the output samples, a vector at a time.
   i = 0;
   for (; i + NL <= n; i += NL) vstoreLow16(out + 2 * i, vmul(vloadSums(sums + i), vload(gains + i)));

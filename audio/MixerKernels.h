@@ -65,8 +65,12 @@ struct MixKernels {
   // order of frame and, within a frame, of layer.
   void (*stepLayers)(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames);
   // The limiter over frames frames: gain[0] left, gain[1] right (in/out);
-  // writes 16-bit little-endian stereo to out.
-  void (*limit)(const int32_t* sums, int frames, float* gain, uint8_t* out);
+  // writes 16-bit little-endian stereo to out. When ahead is not null, the
+  // same call also does stepLayers(*ahead, gainAt, aheadFrames) for the
+  // frames that follow (aheadFrames <= frames), so that the two serial
+  // recursions overlap.
+  void (*limit)(const int32_t* sums, int frames, float* gain, uint8_t* out, LayerStep* ahead,
+                double (*gainAt)[mixChunkFrames], int aheadFrames);
 };
 
 // The loops of level, or null when that level is not available (the scalar

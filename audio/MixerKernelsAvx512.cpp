@@ -4,8 +4,9 @@
 #if QUORVEL_MIX_KERNELS && defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VL__)
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC 12's own AVX-512 intrinsics start from a deliberately undefined vector,
-// which its flow analysis reports as maybe uninitialised.
+// which its flow analysis reports as (maybe) uninitialised.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include <immintrin.h>
 
