@@ -346,7 +346,7 @@ int setUpLayerStep(LayerStep& step, int32_t loaded) {
 // The layers' frames of one step, each frame k at gainAt[i][k], the gains
 // having been stepped already.
 void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, const LayerStep& step,
-                     const double (*gainAt)[chunkFrames]) {
+                     const double (*gainAt)[layerGainRow]) {
   for (int i = 0; i < step.lanes; ++i) {
     if (!step.steps[i]) continue;
     const SampleFrames& sample = SampleBank[musicLayerIds[i]];
@@ -427,7 +427,7 @@ void mixAudio(void*, uint8_t* stream, int length) {
     // before it (the two recursions are independent of each other).
     LayerStep step;
     const bool layers = setUpLayerStep(step, loaded) > 0;
-    double gainAt[musicLayerCount][chunkFrames];
+    double gainAt[musicLayerCount][layerGainRow];
     if (layers) kernels->stepLayers(step, gainAt, std::min(chunkFrames, frames));
     for (int start = 0; start < frames; start += chunkFrames) {
       const int n = std::min(chunkFrames, frames - start);

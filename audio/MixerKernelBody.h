@@ -25,7 +25,13 @@ void addScaled(int32_t* sums, const StereoFrame* src, int frames, double scaleLe
   const VD scale = vpair(scaleLeft, scaleRight);
   const VD low = vset1(-32768.0), high = vset1(32767.0), gain = vset1(volume);
   int i = 0;
-  if (mayClip) {
+  if (scaleLeft == 1.0 && scaleRight == 1.0) {
+    // Unpanned (and the sequence): clamp16(value x 1) is the value itself, a whole number.
+    for (; i + 2 * NL <= n; i += 2 * NL) {
+      vaddTruncated(sums + i, vmul(vload16(values(src) + i), gain));
+      vaddTruncated(sums + i + NL, vmul(vload16(values(src) + i + NL), gain));
+    }
+  } else if (mayClip) {
     for (; i + 2 * NL <= n; i += 2 * NL) {
       const VD a = vtrunc(vmin(vmax(vmul(vload16(values(src) + i), scale), low), high));
       const VD b = vtrunc(vmin(vmax(vmul(vload16(values(src) + i + NL), scale), low), high));
@@ -58,6 +64,10 @@ void addLayer(int32_t* sums, const StereoFrame* src, int frames, const double* g
   }
   for (; i < n; ++i) sums[i] += truncate(gain[i / 2] * truncate(value(src, i) * layerScale));
 }
+
+// The per-frame steps inlined into their loops, so that the gains stay in
+// registers from one frame to the next.
+#define ALWAYS_INLINE inline __attribute__((always_inline))
 
 constexpr int layerVectors = (layerCount + NL - 1) / NL;
 // The loops over the layer vectors unrolled, so that the gains stay in registers.
@@ -102,7 +112,7 @@ inline void storeLanes(const LayerLanes& s, LayerStep& step) {
 // One frame's step of every layer gain: gainAt[i][k] receives layer i's gain
 // before it. first: the first frame of a call, where a fading layer's target
 // drops to 0 (and stays there, as such a layer draws none).
-inline void stepLayerFrame(LayerLanes& s, double (*gainAt)[mixChunkFrames], int k, bool first) {
+ALWAYS_INLINE void stepLayerFrame(LayerLanes& s, double (*gainAt)[layerGainRow], int k, bool first) {
   double before[layerVectors * NL];
   UNROLL_LAYERS
   for (int g = 0; g < layerVectors; ++g) vstore(before + g * NL, s.gain[g]);
@@ -135,7 +145,7 @@ inline void stepLayerFrame(LayerLanes& s, double (*gainAt)[mixChunkFrames], int 
   for (int g = 0; g < layerVectors; ++g) s.target[g] = vload(all + g * NL);
 }
 
-void stepLayers(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames) {
+void stepLayers(LayerStep& step, double (*gainAt)[layerGainRow], int frames) {
   LayerLanes s;
   loadLanes(step, s);
   for (int k = 0; k < frames; ++k) stepLayerFrame(s, gainAt, k, k == 0);
@@ -145,7 +155,7 @@ void stepLayers(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames) {
 // One frame of the limiter's gain recursion, as two doubles (left, right)
 // holding float values: a loud sum (ask negated) sets g = min(g, -ask);
 // otherwise g = float(g + (ask - g) x 0.01).
-inline __m128d limiterFrame(__m128d g, const double* ask) {
+ALWAYS_INLINE __m128d limiterFrame(__m128d g, const double* ask) {
   const __m128d rate = _mm_set1_pd(limiterRecovery), zero = _mm_setzero_pd();
   const __m128d a = _mm_loadu_pd(ask);
   const __m128d loud = _mm_cmplt_pd(a, zero);
@@ -155,7 +165,7 @@ inline __m128d limiterFrame(__m128d g, const double* ask) {
 }
 
 void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out, LayerStep* ahead,
-           double (*gainAt)[mixChunkFrames], int aheadFrames) {
+           double (*gainAt)[layerGainRow], int aheadFrames) {
   const int n = 2 * frames;
   // First, a vector at a time, what each sum asks of the gain: for a loud sum
   // (above the ceiling) float(16383 / m), stored negated; otherwise the
@@ -187,7 +197,7 @@ void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out, LayerS
   __m128d g = _mm_set_pd(gainOut[1], gainOut[0]);
   int k = 0;
   if (ahead != nullptr) {
-    LayerLanes lanes;
+    LayerLanes lanes{};
     loadLanes(*ahead, lanes);
     for (; k < aheadFrames; ++k) {
       g = limiterFrame(g, ask + 2 * k);

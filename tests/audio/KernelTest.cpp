@@ -159,7 +159,7 @@ TEST(MixKernels, LayerGainsSteppedBesideTheLimiterAreTheGainsSteppedAlone) {
   for (MixLevel level : levels) {
     SCOPED_TRACE(mixLevelName(level));
     const MixKernels& kernels = *mixKernels(level);
-    static double gainAt[musicLayerCount][mixChunkFrames];
+    static double gainAt[musicLayerCount][layerGainRow];
     auto record = [&](std::vector<Call>& calls, const uint8_t* out, int frames, const float* limiter,
                       const LayerStep& step, int steps) {
       Call call{std::vector<uint8_t>(out, out + 4 * frames), {limiter[0], limiter[1]}, {}, step, layerRandomState};
