@@ -206,3 +206,50 @@ TEST(MixKernels, LayerGainsSteppedBesideTheLimiterAreTheGainsSteppedAlone) {
   }
   layerRandomState = layerRandomSeed;
 }
+
+// The layer gains round to float precision on their bits unless a gain lies
+// near the bottom of float's range, where only the conversions are right:
+// lanes long faded out, and lanes just inside the range, stepped beside
+// ordinary ones with the scalar mixer's arithmetic.
+TEST(MixKernels, LayerGainsNearTheBottomOfFloatsRangeStepAsTheScalarMixersDo) {
+  const std::vector<MixLevel> levels = vectorLevels();
+  if (levels.empty()) GTEST_SKIP() << "no vector loops on this processor";
+  struct Case {
+    double gains[musicLayerCount];
+    float targets[musicLayerCount];
+  };
+  const Case cases[] = {
+      {{0x1p-130, 3 * 0x1p-127, 0x1p-126, 0x1p-101, 0.0, 0.8, 0x1p-149, 0.5, 1e-300},
+       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 0.0f, 0.75f, 0.0f}},
+      {{0x1p-100, 3 * 0x1p-100, 0x1p-99, 0.75 + 0x1p-52, 0.0, 0.8, 0.9921875, 0.5, 0.001},
+       {0.0f, 0.0f, 0.0f, 0.75f, 0.0f, 0.9f, 0.9921875f, 0.75f, 0.0f}},
+  };
+  const int frames = 256;
+  static double expected[musicLayerCount][layerGainRow], gainAt[musicLayerCount][layerGainRow];
+  for (const Case& c : cases) {
+    double last[musicLayerCount];
+    for (int i = 0; i < musicLayerCount; ++i) {
+      double g = c.gains[i];
+      for (int k = 0; k < frames; ++k) {
+        expected[i][k] = g;
+        g = g + static_cast<float>(c.targets[i] - g) * static_cast<double>(0.00005f);
+      }
+      last[i] = g;
+    }
+    for (MixLevel level : levels) {
+      SCOPED_TRACE(testing::Message() << mixLevelName(level) << " first gain " << c.gains[0]);
+      LayerStep step = {};
+      step.lanes = musicLayerCount;
+      for (int i = 0; i < musicLayerCount; ++i) {
+        step.gain[i] = c.gains[i];
+        step.target[i] = c.targets[i];
+        step.steps[i] = true;
+      }
+      mixKernels(level)->stepLayers(step, gainAt, frames);
+      for (int i = 0; i < musicLayerCount; ++i) {
+        EXPECT_TRUE(std::equal(gainAt[i], gainAt[i] + frames, expected[i])) << "layer " << i;
+        EXPECT_EQ(step.gain[i], last[i]) << "layer " << i;
+      }
+    }
+  }
+}
