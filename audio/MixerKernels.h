@@ -5,8 +5,9 @@
 // file with its own instruction set and without contracted multiply-adds);
 // the best set the processor supports is chosen at start-up. Every kernel
 // gives exactly the scalar mixer's bytes and state: the products are the
-// same double operations, truncation toward zero stays truncation, and the
-// serial parts (the layer gains, the limiter's gain) keep their order.
+// same double operations, truncation toward zero stays truncation, rounding
+// to float on the bits gives what the conversion gives, and the serial parts
+// (the layer gains, the limiter's gain) keep their order.
 // Elsewhere (another processor, the web build) only the scalar mixer exists.
 // Like the rest of the mixer, the loops run on the device thread (AudioThreads.h).
 #pragma once
