@@ -1,13 +1,14 @@
 // Audio.h -- what the core and the games ask of the audio side.
 //
-// Main thread: initAudio once at start-up, playSample / playGameSound /
-// raiseMusicLevel from the games and the core, syncAudio once per main-loop
-// pass, closeAudio at shutdown. The device thread runs mixAudio.
+// initAudio once at start-up, playSample / playGameSound / raiseMusicLevel
+// from the games and the core, syncAudio once per main-loop pass, closeAudio
+// at shutdown; mixAudio is the device's callback. Which thread calls what,
+// and what guards the state they share: AudioThreads.h.
 #pragma once
 
 #include <cstdint>
 
-// The two numbers that steer the music and gate the game sounds. Main thread only.
+// The two numbers that steer the music and gate the game sounds (main thread).
 extern int32_t gameCount;   // games running; endBegunGameCount (core/CoreState.h) once
                             // the end began, 0 when it completed
 extern int32_t musicLevel;  // how far the music has progressed, 0..19, only raised

@@ -1,16 +1,6 @@
 // AudioState.h -- the audio side's shared state: voices, hand-over flags,
-// counts, music layers, level sequence, limiter and locks.
-//
-// Who may touch what:
-//   main thread  -- voices (only while not claimed), claimed, lastVoice,
-//                   gameCount, musicLevel (Audio.h); playSample, syncAudio.
-//   under voiceLock -- granted, finished, handOffSeen, sharedGameCount,
-//                   sharedMusicLevel, and the mixer's taking of them.
-//   mixer only   -- playing (atomic: others may look), the mixer copies of the
-//                   counts, the layers, the sequence, the limiter, the layer
-//                   generator; loadedCount (atomic: playSample reads it).
-// resetAudioState and the tests write the mixer's state only while no mixer
-// runs (before the device is opened, or with the test's device thread stopped).
+// counts, music layers, level sequence, limiter and locks. Which thread may
+// touch which of them, and under which lock: AudioThreads.h.
 #pragma once
 
 #include <atomic>
@@ -20,6 +10,10 @@
 constexpr int voiceCount = 32;
 constexpr int musicLayerCount = 9;
 constexpr int levelSequenceLength = 19;
+
+// gameCount above it means the end of a run has begun: game sounds are gated
+// on 1 <= gameCount <= 9 and layers 0..7 fade out while it is above.
+constexpr int32_t maxRunningGames = 9;
 
 // One one-shot sound being played.
 struct Voice {
@@ -66,7 +60,7 @@ extern int32_t sequencePosition;  // next frame of that piece
 // Limiter, mixer only.
 extern float limiterGain[2];  // left, right; 1.0 at rest, never above 1.0
 
-// Both sides only try voiceLock; the loader waits for loaderLock, the mixer tries it.
+// The two locks (AudioThreads.h says who takes them and how).
 extern std::mutex voiceLock;
 extern std::mutex loaderLock;
 

@@ -1,4 +1,5 @@
-// Mixer.cpp -- portable code to mix voices, music layers and the level sequence for the device.
+// Mixer.cpp -- the device thread's side of the audio (AudioThreads.h): mixing the
+// voices, music layers and level sequence into each buffer the device asks for.
 #include "audio/Mixer.h"
 
 #include <algorithm>
@@ -322,13 +323,14 @@ void mixVoicesVector(const MixKernels& kernels, int32_t* sums, int frames) {
   }
 }
 
-void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, int32_t loaded) {
+// The layer gains of the vector loops: the first `active` layers take part
+// (none when it is 0), set up once per callback.
+int setUpLayerStep(LayerStep& step, int32_t loaded) {
   const int layers = std::min(mixerGameCount, musicLayerCount);
   int active = 0;
   while (active < layers && musicLayerIds[active] < loaded) ++active;
-  if (active == 0) return;
   const bool ending = mixerGameCount > maxRunningGames;
-  LayerStep step = {};
+  step = LayerStep{};
   step.lanes = active;
   for (int i = 0; i < active; ++i) {
     const bool mixed = !SampleBank[musicLayerIds[i]].empty();
@@ -338,12 +340,15 @@ void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, int32
     step.fadesOut[i] = mixed && ending && i < musicLayerCount - 1;
     step.mayDraw[i] = mixed && !step.fadesOut[i];
   }
-  double gainAt[musicLayerCount][chunkFrames];
-  kernels.stepLayers(step, gainAt, frames);
-  for (int i = 0; i < active; ++i) {
+  return active;
+}
+
+// The layers' frames of one step, each frame k at gainAt[i][k], the gains
+// having been stepped already.
+void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, const LayerStep& step,
+                     const double (*gainAt)[layerGainRow]) {
+  for (int i = 0; i < step.lanes; ++i) {
     if (!step.steps[i]) continue;
-    layerGain[i] = step.gain[i];
-    layerTarget[i] = static_cast<float>(step.target[i]);
     const SampleFrames& sample = SampleBank[musicLayerIds[i]];
     const int32_t size = static_cast<int32_t>(sample.size());
     int32_t position = layerPosition[i];
@@ -409,46 +414,6 @@ StereoFrame panFrame(StereoFrame frame, float pan) {
   return frame;
 }
 
-void playSample(int sampleId, float volume, float pan) {
-  if (sampleId < 0 || sampleId >= loadedCount.load(std::memory_order_acquire)) return;
-  // The voices are tried from the one after the last given out, so the last
-  // one given out is tried last; none is stolen when all are claimed.
-  int v = lastVoice;
-  for (int tries = 0; tries < voiceCount; ++tries) {
-    v = (v + 1) % voiceCount;
-    if (claimed[v]) continue;
-    lastVoice = v;
-    claimed[v] = true;
-    voices[v] = Voice{0, sampleId, volume, pan};
-    return;
-  }
-}
-
-void playGameSound(int sampleId, float volume, float pan) {
-  if (gameCount >= 1 && gameCount <= maxRunningGames) playSample(sampleId, volume, pan);
-}
-
-void raiseMusicLevel(int level) {
-  if (level > musicLevel) musicLevel = level;
-}
-
-void syncAudio() {
-  if (!voiceLock.try_lock()) return;
-  for (int v = 0; v < voiceCount; ++v) {
-    if (finished[v]) {
-      claimed[v] = false;
-      granted[v] = false;
-      finished[v] = false;
-    } else if (claimed[v]) {
-      granted[v] = true;
-    }
-  }
-  handOffSeen = true;
-  sharedGameCount = gameCount;
-  sharedMusicLevel = musicLevel;
-  voiceLock.unlock();
-}
-
 void mixAudio(void*, uint8_t* stream, int length) {
   handOver();
   takeLoadedCount();
@@ -457,14 +422,28 @@ void mixAudio(void*, uint8_t* stream, int length) {
   const int32_t loaded = loadedCount.load(std::memory_order_relaxed);
   if (const MixKernels* kernels = mixKernels(currentMixLevel())) {
     float gains[2] = {limiterGain[0], limiterGain[1]};
+    // The layer gains are stepped one step ahead: those of the first frames
+    // here, those of each later step while the limiter works on the one
+    // before it (the two recursions are independent of each other).
+    LayerStep step;
+    const bool layers = setUpLayerStep(step, loaded) > 0;
+    double gainAt[musicLayerCount][layerGainRow];
+    if (layers) kernels->stepLayers(step, gainAt, std::min(chunkFrames, frames));
     for (int start = 0; start < frames; start += chunkFrames) {
       const int n = std::min(chunkFrames, frames - start);
+      const int next = std::min(chunkFrames, frames - start - n);
       int32_t sums[2 * chunkFrames];
       std::fill(sums, sums + 2 * n, 0);
       mixVoicesVector(*kernels, sums, n);
-      mixLayersVector(*kernels, sums, n, loaded);
+      if (layers) mixLayersVector(*kernels, sums, n, step, gainAt);
       mixSequenceVector(*kernels, sums, n, loaded);
-      kernels->limit(sums, n, gains, stream + 4 * static_cast<size_t>(start));
+      kernels->limit(sums, n, gains, stream + 4 * static_cast<size_t>(start), layers && next > 0 ? &step : nullptr,
+                     gainAt, next);
+    }
+    for (int i = 0; i < step.lanes; ++i) {
+      if (!step.steps[i]) continue;
+      layerGain[i] = step.gain[i];
+      layerTarget[i] = static_cast<float>(step.target[i]);
     }
     limiterGain[0] = gains[0];
     limiterGain[1] = gains[1];

@@ -1,4 +1,5 @@
 // Mixer.h -- the pieces of the software mixer that its tests and benchmark look at.
+// The mixer runs on the device thread only (AudioThreads.h).
 //
 // mixAudio (Audio.h) sums, per output frame, the playing voices, the first
 // mixerGameCount music layers and the current level-sequence piece into one
@@ -16,10 +17,6 @@
 extern const int32_t musicLayerIds[musicLayerCount];
 // The pieces of the level sequence, in order: "mog0" .. "mogH", "mogX".
 extern const int32_t levelSequenceIds[levelSequenceLength];
-
-// gameCount above it means the end of a run has begun: game sounds are gated
-// on 1 <= gameCount <= 9 and layers 0..7 fade out while it is above.
-constexpr int32_t maxRunningGames = 9;
 
 // Where layerRandomState starts (resetAudioState).
 constexpr uint32_t layerRandomSeed = 0x2545F491u;

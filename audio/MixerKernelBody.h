@@ -25,7 +25,13 @@ void addScaled(int32_t* sums, const StereoFrame* src, int frames, double scaleLe
   const VD scale = vpair(scaleLeft, scaleRight);
   const VD low = vset1(-32768.0), high = vset1(32767.0), gain = vset1(volume);
   int i = 0;
-  if (mayClip) {
+  if (scaleLeft == 1.0 && scaleRight == 1.0) {
+    // Unpanned (and the sequence): clamp16(value x 1) is the value itself, a whole number.
+    for (; i + 2 * NL <= n; i += 2 * NL) {
+      vaddTruncated(sums + i, vmul(vload16(values(src) + i), gain));
+      vaddTruncated(sums + i + NL, vmul(vload16(values(src) + i + NL), gain));
+    }
+  } else if (mayClip) {
     for (; i + 2 * NL <= n; i += 2 * NL) {
       const VD a = vtrunc(vmin(vmax(vmul(vload16(values(src) + i), scale), low), high));
       const VD b = vtrunc(vmin(vmax(vmul(vload16(values(src) + i + NL), scale), low), high));
@@ -59,6 +65,10 @@ void addLayer(int32_t* sums, const StereoFrame* src, int frames, const double* g
   for (; i < n; ++i) sums[i] += truncate(gain[i / 2] * truncate(value(src, i) * layerScale));
 }
 
+// The per-frame steps inlined into their loops, so that the gains stay in
+// registers from one frame to the next.
+#define ALWAYS_INLINE inline __attribute__((always_inline))
+
 constexpr int layerVectors = (layerCount + NL - 1) / NL;
 // The loops over the layer vectors unrolled, so that the gains stay in registers.
 #if defined(__clang__)
@@ -67,75 +77,167 @@ constexpr int layerVectors = (layerCount + NL - 1) / NL;
 #define UNROLL_LAYERS _Pragma("GCC unroll 8")
 #endif
 
-void stepLayers(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames) {
+// x rounded on its bits to float's precision (see roundToFloat), two doubles.
+inline __m128d roundBits128(__m128d x) {
+  const __m128i b = _mm_castpd_si128(x);
+  const __m128i even = _mm_and_si128(_mm_srli_epi64(b, 29), _mm_set1_epi64x(1));
+  const __m128i up = _mm_add_epi64(b, _mm_add_epi64(even, _mm_set1_epi64x(0x0FFFFFFF)));
+  return _mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~0x1FFFFFFFLL)));
+}
+
+// float(x) as a double, for the serial recursions. Rounding the bits (to
+// nearest, ties to even, at the 24th bit of the significand) takes a few
+// integer operations where the two conversions take some fourteen cycles on
+// the chain of dependent steps; it gives float(x) exactly for 0 and for
+// every x within float's normal range (|x| >= 2^-126). exact: the conversions.
+template <bool exact>
+ALWAYS_INLINE VD roundToFloat(VD x) {
+  return exact ? vroundToFloat(x) : vroundBits(x);
+}
+template <bool exact>
+ALWAYS_INLINE __m128d roundToFloat128(__m128d x) {
+  return exact ? _mm_cvtps_pd(_mm_cvtpd_ps(x)) : roundBits128(x);
+}
+
+// Whether a call's recursions must round with the conversions. A layer's
+// distance to its target is 0, at least 2^-54 (a target of 0.75 or more
+// and a gain near it, whose difference is exact), or the gain itself (a
+// target of 0); the limiter's new gain lies between its gain and a target of
+// 0.75 or more; and in one call no gain shrinks by more than a few percent.
+// So gains of 0 or of at least 2^-100 at the start keep every rounded value
+// in float's normal range for the whole call; anything else (a layer faded
+// out for minutes, a NaN) takes the conversions.
+inline bool outOfRange(double gain) {
+  const double g = gain < 0 ? -gain : gain;
+  return g != 0.0 && !(g >= 0x1p-100);
+}
+inline bool needsExactRounding(const LayerStep* step, const float* limiterGain) {
+  if (limiterGain != nullptr && (outOfRange(limiterGain[0]) || outOfRange(limiterGain[1]) ||
+                                 limiterGain[0] == 0.0f || limiterGain[1] == 0.0f))
+    return true;
+  if (step != nullptr)
+    for (int i = 0; i < layerLanes; ++i)
+      if (outOfRange(step->gain[i])) return true;
+  return false;
+}
+
+// The layer gains in registers while they are stepped.
+struct LayerLanes {
   VD gain[layerVectors], target[layerVectors], rate[layerVectors];
   VM mayDraw[layerVectors], fadesOut[layerVectors];
+  int lanes;
+};
+
+inline void loadLanes(const LayerStep& step, LayerLanes& s) {
   for (int g = 0; g < layerVectors; ++g) {
-    double s[NL], d[NL], f[NL];
+    double on[NL], draws[NL], fades[NL];
     for (int j = 0; j < NL; ++j) {
-      s[j] = step.steps[g * NL + j] ? -1.0 : 0.0;  // all bits set: a mask
-      d[j] = step.mayDraw[g * NL + j] ? -1.0 : 0.0;
-      f[j] = step.fadesOut[g * NL + j] ? -1.0 : 0.0;
+      on[j] = step.steps[g * NL + j] ? -1.0 : 0.0;  // all bits set: a mask
+      draws[j] = step.mayDraw[g * NL + j] ? -1.0 : 0.0;
+      fades[j] = step.fadesOut[g * NL + j] ? -1.0 : 0.0;
     }
-    gain[g] = vload(step.gain + g * NL);
-    target[g] = vload(step.target + g * NL);
+    s.gain[g] = vload(step.gain + g * NL);
+    s.target[g] = vload(step.target + g * NL);
     // A layer that is not mixed steps by 0: its gain stays as it is.
-    rate[g] = vblend(vnonzero(vload(s)), vset1(gainStep), vset1(0.0));
-    mayDraw[g] = vnonzero(vload(d));
-    fadesOut[g] = vnonzero(vload(f));
+    s.rate[g] = vblend(vnonzero(vload(on)), vset1(gainStep), vset1(0.0));
+    s.mayDraw[g] = vnonzero(vload(draws));
+    s.fadesOut[g] = vnonzero(vload(fades));
   }
-  const VD near = vset1(targetReached), farBelow = vset1(-targetReached);
-  const VD zero = vset1(0.0);
-  const int lanes = step.lanes;
-  for (int k = 0; k < frames; ++k) {
-    double before[layerVectors * NL];
-    UNROLL_LAYERS
-    for (int g = 0; g < layerVectors; ++g) vstore(before + g * NL, gain[g]);
-    UNROLL_LAYERS
-    for (int i = 0; i < layerCount; ++i) gainAt[i][k] = before[i];
-    unsigned drew = 0;
-    VM draws[layerVectors];
-    UNROLL_LAYERS
-    for (int g = 0; g < layerVectors; ++g) {
-      const VD d = vroundToFloat(vsub(target[g], gain[g]));
-      gain[g] = vadd(gain[g], vmul(d, rate[g]));
-      if (k == 0) target[g] = vblend(fadesOut[g], zero, target[g]);  // and stays 0
-      draws[g] = vand(mayDraw[g], vand(vless(d, near), vless(farBelow, d)));
-      drew |= vbits(draws[g]);
-    }
-    if (drew == 0) continue;
-    // Rare: some layer has reached its target. The draws go layer by layer.
-    double all[layerVectors * NL];
-    bool reached[layerVectors * NL];
-    UNROLL_LAYERS
-    for (int g = 0; g < layerVectors; ++g) {
-      vstore(all + g * NL, target[g]);
-      const unsigned bits = vbits(draws[g]);
-      for (int j = 0; j < NL; ++j) reached[g * NL + j] = (bits >> j) & 1u;
-    }
-    for (int i = 0; i < lanes; ++i)
-      if (reached[i]) all[i] = 0.75f + static_cast<float>(nextLayerRandom()) / 128.0f;
-    UNROLL_LAYERS
-    for (int g = 0; g < layerVectors; ++g) target[g] = vload(all + g * NL);
-  }
+  s.lanes = step.lanes;
+}
+
+inline void storeLanes(const LayerLanes& s, LayerStep& step) {
   for (int g = 0; g < layerVectors; ++g) {
-    vstore(step.gain + g * NL, gain[g]);
-    vstore(step.target + g * NL, target[g]);
+    vstore(step.gain + g * NL, s.gain[g]);
+    vstore(step.target + g * NL, s.target[g]);
   }
 }
 
-// The serial recursion of the limiter's gain, as two doubles (left, right)
-// holding float values: a loud sum sets g = min(g, 16383 / m); otherwise
-// g = float(g + (t - g) x 0.01).
-inline void limiterGains(const double* ask, double* gains, int frames, float* gainOut) {
-  __m128d g = _mm_set_pd(gainOut[1], gainOut[0]);
+// One frame's step of every layer gain: gainAt[i][k] receives layer i's gain
+// before it. first: the first frame of a call, where a fading layer's target
+// drops to 0 (and stays there, as such a layer draws none).
+template <bool exact>
+ALWAYS_INLINE void stepLayerFrame(LayerLanes& s, double (*gainAt)[layerGainRow], int k, bool first) {
+  double before[layerVectors * NL];
+  UNROLL_LAYERS
+  for (int g = 0; g < layerVectors; ++g) vstore(before + g * NL, s.gain[g]);
+  UNROLL_LAYERS
+  for (int i = 0; i < layerCount; ++i) gainAt[i][k] = before[i];
+  unsigned drew = 0;
+  VM draws[layerVectors];
+  const VD near = vset1(targetReached), farBelow = vset1(-targetReached);
+  UNROLL_LAYERS
+  for (int g = 0; g < layerVectors; ++g) {
+    const VD d = roundToFloat<exact>(vsub(s.target[g], s.gain[g]));
+    s.gain[g] = vadd(s.gain[g], vmul(d, s.rate[g]));
+    if (first) s.target[g] = vblend(s.fadesOut[g], vset1(0.0), s.target[g]);
+    draws[g] = vand(s.mayDraw[g], vand(vless(d, near), vless(farBelow, d)));
+    drew |= vbits(draws[g]);
+  }
+  if (drew == 0) return;
+  // Rare: some layer has reached its target. The draws go layer by layer.
+  double all[layerVectors * NL];
+  bool reached[layerVectors * NL];
+  UNROLL_LAYERS
+  for (int g = 0; g < layerVectors; ++g) {
+    vstore(all + g * NL, s.target[g]);
+    const unsigned bits = vbits(draws[g]);
+    for (int j = 0; j < NL; ++j) reached[g * NL + j] = (bits >> j) & 1u;
+  }
+  for (int i = 0; i < s.lanes; ++i)
+    if (reached[i]) all[i] = 0.75f + static_cast<float>(nextLayerRandom()) / 128.0f;
+  UNROLL_LAYERS
+  for (int g = 0; g < layerVectors; ++g) s.target[g] = vload(all + g * NL);
+}
+
+template <bool exact>
+void stepLayersRounding(LayerStep& step, double (*gainAt)[layerGainRow], int frames) {
+  LayerLanes s;
+  loadLanes(step, s);
+  for (int k = 0; k < frames; ++k) stepLayerFrame<exact>(s, gainAt, k, k == 0);
+  storeLanes(s, step);
+}
+
+void stepLayers(LayerStep& step, double (*gainAt)[layerGainRow], int frames) {
+  if (needsExactRounding(&step, nullptr)) {
+    stepLayersRounding<true>(step, gainAt, frames);
+  } else {
+    stepLayersRounding<false>(step, gainAt, frames);
+  }
+}
+
+// One frame of the limiter's gain recursion, as two doubles (left, right)
+// holding float values: a loud sum (ask negated) sets g = min(g, -ask);
+// otherwise g = float(g + (ask - g) x 0.01).
+template <bool exact>
+ALWAYS_INLINE __m128d limiterFrame(__m128d g, const double* ask) {
   const __m128d rate = _mm_set1_pd(limiterRecovery), zero = _mm_setzero_pd();
-  for (int k = 0; k < frames; ++k) {
-    const __m128d a = _mm_loadu_pd(ask + 2 * k);
-    const __m128d loud = _mm_cmplt_pd(a, zero);
-    const __m128d dropped = _mm_min_pd(g, _mm_sub_pd(zero, a));
-    const __m128d recovered = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(g, _mm_mul_pd(_mm_sub_pd(a, g), rate))));
-    g = _mm_blendv_pd(recovered, dropped, loud);
+  const __m128d a = _mm_loadu_pd(ask);
+  const __m128d loud = _mm_cmplt_pd(a, zero);
+  const __m128d dropped = _mm_min_pd(g, _mm_sub_pd(zero, a));
+  const __m128d y = _mm_add_pd(g, _mm_mul_pd(_mm_sub_pd(a, g), rate));
+  const __m128d recovered = roundToFloat128<exact>(y);
+  return _mm_blendv_pd(recovered, dropped, loud);
+}
+
+// The limiter's gains over frames frames, and the layer steps of ahead.
+template <bool exact>
+void limiterGains(const double* ask, double* gains, int frames, float* gainOut, LayerStep* ahead,
+                  double (*gainAt)[layerGainRow], int aheadFrames) {
+  __m128d g = _mm_set_pd(gainOut[1], gainOut[0]);
+  int k = 0;
+  if (ahead != nullptr) {
+    LayerLanes lanes{};
+    loadLanes(*ahead, lanes);
+    for (; k < aheadFrames; ++k) {
+      g = limiterFrame<exact>(g, ask + 2 * k);
+      _mm_storeu_pd(gains + 2 * k, g);
+      stepLayerFrame<exact>(lanes, gainAt, k, k == 0);
+    }
+    storeLanes(lanes, *ahead);
+  }
+  for (; k < frames; ++k) {
+    g = limiterFrame<exact>(g, ask + 2 * k);
     _mm_storeu_pd(gains + 2 * k, g);
   }
   double last[2];
@@ -144,7 +246,8 @@ inline void limiterGains(const double* ask, double* gains, int frames, float* ga
   gainOut[1] = static_cast<float>(last[1]);
 }
 
-void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out) {
+void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out, LayerStep* ahead,
+           double (*gainAt)[layerGainRow], int aheadFrames) {
   const int n = 2 * frames;
   // First, a vector at a time, what each sum asks of the gain: for a loud sum
   // (above the ceiling) float(16383 / m), stored negated; otherwise the
@@ -169,9 +272,15 @@ void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out) {
                   : static_cast<double>(static_cast<float>(1.0 - (x - 0.5) * 0.5));
   }
   // Then the gains, frame after frame, both channels at once: the only part
-  // that depends on the frame before.
+  // that depends on the frame before. Each step waits for the one before, so
+  // the layer gains of the next frames, just as serial and independent of
+  // these, are stepped in the same loop and the two recursions overlap.
   double gains[2 * mixChunkFrames];
-  limiterGains(ask, gains, frames, gainOut);
+  if (needsExactRounding(ahead, gainOut)) {
+    limiterGains<true>(ask, gains, frames, gainOut, ahead, gainAt, aheadFrames);
+  } else {
+    limiterGains<false>(ask, gains, frames, gainOut, ahead, gainAt, aheadFrames);
+  }
   // And the output samples, a vector at a time.
   i = 0;
   for (; i + NL <= n; i += NL) vstoreLow16(out + 2 * i, vmul(vloadSums(sums + i), vload(gains + i)));

@@ -5,9 +5,11 @@
 // file with its own instruction set and without contracted multiply-adds);
 // the best set the processor supports is chosen at start-up. Every kernel
 // gives exactly the scalar mixer's bytes and state: the products are the
-// same double operations, truncation toward zero stays truncation, and the
-// serial parts (the layer gains, the limiter's gain) keep their order.
+// same double operations, truncation toward zero stays truncation, rounding
+// to float on the bits gives what the conversion gives, and the serial parts
+// (the layer gains, the limiter's gain) keep their order.
 // Elsewhere (another processor, the web build) only the scalar mixer exists.
+// Like the rest of the mixer, the loops run on the device thread (AudioThreads.h).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,10 @@ MixLevel currentMixLevel();
 constexpr int mixChunkFrames = 256;
 constexpr int layerCount = 9;
 constexpr int layerLanes = 16;  // the nine layers, padded to whole vectors
+// A row of the layer gains per frame (gainAt[i][k]): a step's frames and a
+// little more, so that the nine rows of a frame do not lie a multiple of 4 KiB
+// apart, where the processor takes their stores for conflicting ones.
+constexpr int layerGainRow = mixChunkFrames + 8;
 
 // The nine layer gains of one step, stepped frame by frame as a vector.
 struct LayerStep {
@@ -62,10 +68,14 @@ struct MixKernels {
   // frames steps of the layer gains; gainAt[i][k] receives layer i's gain
   // before the step of frame k. New targets come from nextLayerRandom, in
   // order of frame and, within a frame, of layer.
-  void (*stepLayers)(LayerStep& step, double (*gainAt)[mixChunkFrames], int frames);
+  void (*stepLayers)(LayerStep& step, double (*gainAt)[layerGainRow], int frames);
   // The limiter over frames frames: gain[0] left, gain[1] right (in/out);
-  // writes 16-bit little-endian stereo to out.
-  void (*limit)(const int32_t* sums, int frames, float* gain, uint8_t* out);
+  // writes 16-bit little-endian stereo to out. When ahead is not null, the
+  // same call also does stepLayers(*ahead, gainAt, aheadFrames) for the
+  // frames that follow (aheadFrames <= frames), so that the two serial
+  // recursions overlap.
+  void (*limit)(const int32_t* sums, int frames, float* gain, uint8_t* out, LayerStep* ahead,
+                double (*gainAt)[layerGainRow], int aheadFrames);
 };
 
 // The loops of level, or null when that level is not available (the scalar

@@ -30,6 +30,12 @@ inline VD vabs(VD x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
 inline VD vneg(VD x) { return _mm256_xor_pd(x, _mm256_set1_pd(-0.0)); }
 inline VD vtrunc(VD x) { return _mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
 inline VD vroundToFloat(VD x) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(x)); }
+inline VD vroundBits(VD x) {
+  const __m256i b = _mm256_castpd_si256(x);
+  const __m256i even = _mm256_and_si256(_mm256_srli_epi64(b, 29), _mm256_set1_epi64x(1));
+  const __m256i up = _mm256_add_epi64(b, _mm256_add_epi64(even, _mm256_set1_epi64x(0x0FFFFFFF)));
+  return _mm256_castsi256_pd(_mm256_and_si256(up, _mm256_set1_epi64x(~0x1FFFFFFFLL)));
+}
 inline void vaddTruncated(int32_t* sums, VD x) {
   __m128i* p = reinterpret_cast<__m128i*>(sums);
   _mm_storeu_si128(p, _mm_add_epi32(_mm_loadu_si128(p), _mm256_cvttpd_epi32(x)));

@@ -4,8 +4,9 @@
 #if QUORVEL_MIX_KERNELS && defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VL__)
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC 12's own AVX-512 intrinsics start from a deliberately undefined vector,
-// which its flow analysis reports as maybe uninitialised.
+// which its flow analysis reports as (maybe) uninitialised.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include <immintrin.h>
 
@@ -41,6 +42,12 @@ inline VD vneg(VD x) {
 }
 inline VD vtrunc(VD x) { return _mm512_roundscale_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
 inline VD vroundToFloat(VD x) { return _mm512_cvtps_pd(_mm512_cvtpd_ps(x)); }
+inline VD vroundBits(VD x) {
+  const __m512i b = _mm512_castpd_si512(x);
+  const __m512i even = _mm512_and_si512(_mm512_srli_epi64(b, 29), _mm512_set1_epi64(1));
+  const __m512i up = _mm512_add_epi64(b, _mm512_add_epi64(even, _mm512_set1_epi64(0x0FFFFFFF)));
+  return _mm512_castsi512_pd(_mm512_and_si512(up, _mm512_set1_epi64(~0x1FFFFFFFLL)));
+}
 inline void vaddTruncated(int32_t* sums, VD x) {
   __m256i* p = reinterpret_cast<__m256i*>(sums);
   _mm256_storeu_si256(p, _mm256_add_epi32(_mm256_loadu_si256(p), _mm512_cvttpd_epi32(x)));

@@ -35,6 +35,8 @@ inline VD vabs(VD x) { return _mm_andnot_pd(_mm_set1_pd(-0.0), x); }
 inline VD vneg(VD x) { return _mm_xor_pd(x, _mm_set1_pd(-0.0)); }
 inline VD vtrunc(VD x) { return _mm_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
 inline VD vroundToFloat(VD x) { return _mm_cvtps_pd(_mm_cvtpd_ps(x)); }
+inline __m128d roundBits128(__m128d x);  // in MixerKernelBody.h
+inline VD vroundBits(VD x) { return roundBits128(x); }
 inline void vaddTruncated(int32_t* sums, VD x) {
   __m128i* p = reinterpret_cast<__m128i*>(sums);
   _mm_storel_epi64(p, _mm_add_epi32(_mm_loadl_epi64(p), _mm_cvttpd_epi32(x)));

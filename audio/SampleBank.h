@@ -1,9 +1,8 @@
 // SampleBank.h -- the 46 decoded sounds and the background thread that decodes them.
 //
-// initAudio decodes samples 0..2 on the main thread (loadStartSamples), then
-// starts the SampleLoader thread, which decodes 3..45 in SampleId order and
-// raises loaderCount under loaderLock after storing each one. The mixer takes
-// loaderCount into loadedCount when it gets loaderLock without waiting.
+// initAudio decodes samples 0..2 itself (loadStartSamples), then starts the
+// SampleLoader thread for 3..45; how the bank and loaderCount pass between the
+// threads: AudioThreads.h.
 //
 // What can fail: nothing is reported. A missing or undecodable file gives an
 // empty sample (silent: a voice of it finishes at once, a sequence piece of it

@@ -5,7 +5,8 @@
 // dead zone) and every volume the games use, through each loop set this
 // processor offers; and every value through the layer
 // loop at gains along a fade. The expected sums are panFrame's frame times
-// the volume, truncated: what the scalar mixer adds.
+// the volume, truncated: what the scalar mixer adds. And the layer gains
+// stepped inside the limiter's loop against the same steps taken alone.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -121,5 +122,134 @@ TEST(MixKernels, ALayerAddsExactlyWhatTheScalarMixerAdds) {
     std::vector<int32_t> sums(expected.size(), 0);
     mixKernels(level)->addLayer(sums.data(), frames.data(), n, gain.data());
     EXPECT_TRUE(sums == expected);
+  }
+}
+
+// The limiter steps the layer gains of the next frames in the same loop
+// (mixAudio's overlap of the two recursions): the gains, the draws and the
+// limiter's own bytes and gain must be what the two give one after the other.
+TEST(MixKernels, LayerGainsSteppedBesideTheLimiterAreTheGainsSteppedAlone) {
+  const std::vector<MixLevel> levels = vectorLevels();
+  if (levels.empty()) GTEST_SKIP() << "no vector loops on this processor";
+  // Nine lanes, most within a few hundred frames of reaching their targets
+  // (so that they draw inside the overlapped steps, at different frames), one
+  // fading out, one silent; the calls as mixAudio makes them, the last short.
+  LayerStep start = {};
+  start.lanes = musicLayerCount;
+  const int reachAt[musicLayerCount] = {0, 40, 255, 256, 300, 511, 700, -1, -1};
+  for (int i = 0; i < musicLayerCount; ++i) {
+    start.target[i] = 0.75f + static_cast<float>(i) / 128.0f;
+    const double distance = reachAt[i] < 0 ? 0.5 : 0.00005 * std::exp(0.00005 * reachAt[i]);
+    start.gain[i] = start.target[i] - (i % 2 ? distance : -distance);
+    start.steps[i] = i != 8;
+    start.fadesOut[i] = i == 7;
+    start.mayDraw[i] = start.steps[i] && !start.fadesOut[i];
+  }
+  const int calls[] = {256, 256, 256, 256, 37};
+  // Loud and quiet sums, so that the limiter drops and recovers.
+  std::vector<int32_t> sums(2 * mixChunkFrames);
+  for (size_t i = 0; i < sums.size(); ++i) sums[i] = static_cast<int32_t>(i * 7919u % 90001u) - 45000;
+  struct Call {
+    std::vector<uint8_t> out;
+    float limiter[2];
+    std::vector<double> gains;  // layer by layer, the frames of the call's layer steps
+    LayerStep step;
+    uint32_t random;
+  };
+  for (MixLevel level : levels) {
+    SCOPED_TRACE(mixLevelName(level));
+    const MixKernels& kernels = *mixKernels(level);
+    static double gainAt[musicLayerCount][layerGainRow];
+    auto record = [&](std::vector<Call>& calls, const uint8_t* out, int frames, const float* limiter,
+                      const LayerStep& step, int steps) {
+      Call call{std::vector<uint8_t>(out, out + 4 * frames), {limiter[0], limiter[1]}, {}, step, layerRandomState};
+      for (int i = 0; i < musicLayerCount; ++i) call.gains.insert(call.gains.end(), gainAt[i], gainAt[i] + steps);
+      calls.push_back(call);
+    };
+    // One after the other: the first steps, then each call's limiter and the next steps.
+    std::vector<Call> alone, beside;
+    std::vector<uint8_t> out(4 * mixChunkFrames);
+    LayerStep step = start;
+    float limiter[2] = {1.0f, 0.7f};
+    layerRandomState = layerRandomSeed;
+    kernels.stepLayers(step, gainAt, calls[0]);
+    const LayerStep afterFirst = step;
+    const uint32_t randomAfterFirst = layerRandomState;
+    for (size_t c = 1; c < std::size(calls); ++c) {
+      kernels.limit(sums.data(), calls[c - 1], limiter, out.data(), nullptr, gainAt, 0);
+      kernels.stepLayers(step, gainAt, calls[c]);
+      record(alone, out.data(), calls[c - 1], limiter, step, calls[c]);
+    }
+    // Overlapped, from the same first steps.
+    step = afterFirst;
+    limiter[0] = 1.0f, limiter[1] = 0.7f;
+    layerRandomState = randomAfterFirst;
+    for (size_t c = 1; c < std::size(calls); ++c) {
+      kernels.limit(sums.data(), calls[c - 1], limiter, out.data(), &step, gainAt, calls[c]);
+      record(beside, out.data(), calls[c - 1], limiter, step, calls[c]);
+    }
+    for (size_t c = 0; c < alone.size(); ++c) {
+      SCOPED_TRACE(testing::Message() << "call " << c + 1);
+      EXPECT_TRUE(beside[c].out == alone[c].out);
+      EXPECT_EQ(beside[c].limiter[0], alone[c].limiter[0]);
+      EXPECT_EQ(beside[c].limiter[1], alone[c].limiter[1]);
+      EXPECT_TRUE(beside[c].gains == alone[c].gains);
+      EXPECT_EQ(beside[c].random, alone[c].random);
+      for (int i = 0; i < musicLayerCount; ++i) {
+        EXPECT_EQ(beside[c].step.gain[i], alone[c].step.gain[i]) << "layer " << i;
+        EXPECT_EQ(beside[c].step.target[i], alone[c].step.target[i]) << "layer " << i;
+      }
+    }
+    // The lanes did draw inside the overlapped steps, in more than one call.
+    EXPECT_NE(alone[0].random, randomAfterFirst);
+    EXPECT_NE(alone[1].random, alone[0].random);
+  }
+  layerRandomState = layerRandomSeed;
+}
+
+// The layer gains round to float precision on their bits unless a gain lies
+// near the bottom of float's range, where only the conversions are right:
+// lanes long faded out, and lanes just inside the range, stepped beside
+// ordinary ones with the scalar mixer's arithmetic.
+TEST(MixKernels, LayerGainsNearTheBottomOfFloatsRangeStepAsTheScalarMixersDo) {
+  const std::vector<MixLevel> levels = vectorLevels();
+  if (levels.empty()) GTEST_SKIP() << "no vector loops on this processor";
+  struct Case {
+    double gains[musicLayerCount];
+    float targets[musicLayerCount];
+  };
+  const Case cases[] = {
+      {{0x1p-130, 3 * 0x1p-127, 0x1p-126, 0x1p-101, 0.0, 0.8, 0x1p-149, 0.5, 1e-300},
+       {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 0.0f, 0.75f, 0.0f}},
+      {{0x1p-100, 3 * 0x1p-100, 0x1p-99, 0.75 + 0x1p-52, 0.0, 0.8, 0.9921875, 0.5, 0.001},
+       {0.0f, 0.0f, 0.0f, 0.75f, 0.0f, 0.9f, 0.9921875f, 0.75f, 0.0f}},
+  };
+  const int frames = 256;
+  static double expected[musicLayerCount][layerGainRow], gainAt[musicLayerCount][layerGainRow];
+  for (const Case& c : cases) {
+    double last[musicLayerCount];
+    for (int i = 0; i < musicLayerCount; ++i) {
+      double g = c.gains[i];
+      for (int k = 0; k < frames; ++k) {
+        expected[i][k] = g;
+        g = g + static_cast<float>(c.targets[i] - g) * static_cast<double>(0.00005f);
+      }
+      last[i] = g;
+    }
+    for (MixLevel level : levels) {
+      SCOPED_TRACE(testing::Message() << mixLevelName(level) << " first gain " << c.gains[0]);
+      LayerStep step = {};
+      step.lanes = musicLayerCount;
+      for (int i = 0; i < musicLayerCount; ++i) {
+        step.gain[i] = c.gains[i];
+        step.target[i] = c.targets[i];
+        step.steps[i] = true;
+      }
+      mixKernels(level)->stepLayers(step, gainAt, frames);
+      for (int i = 0; i < musicLayerCount; ++i) {
+        EXPECT_TRUE(std::equal(gainAt[i], gainAt[i] + frames, expected[i])) << "layer " << i;
+        EXPECT_EQ(step.gain[i], last[i]) << "layer " << i;
+      }
+    }
   }
 }
