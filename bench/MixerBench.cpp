@@ -123,19 +123,34 @@ std::vector<Source> busySources() {
   return sources;
 }
 
+// Runs mixOnce(sources, position, buffer) over the busy sources a buffer at a
+// time, as the game's mixer benchmark does, for the baselines below.
+template <typename MixOnce>
+void measureBaseline(benchmark::State& state, MixOnce mixOnce) {
+  setUpBusyMixer();
+  const std::vector<Source> sources = busySources();
+  int16_t buffer[bufferFrames * 2];
+  int position = 0;
+  for (auto _ : state) {
+    if (position >= rewindAt) position = 0;
+    mixOnce(sources, position, buffer);
+    position += bufferFrames;
+    benchmark::DoNotOptimize(buffer);
+    benchmark::ClobberMemory();
+  }
+  state.counters["xRealTime"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds, benchmark::Counter::kIsRate);
+  resetAudioState();
+}
+
 // A per-voice add-and-clip mixer in the manner of a classic SDL mixing
 // callback: each source's frames are copied to a scratch buffer, a panning
 // effect scales that copy per channel (8-bit channel volumes), and the copy is
 // then added into the 16-bit output at its volume (in 1/128), clipped after
 // every source.
 void BM_PerVoiceAddAndClip(benchmark::State& state) {
-  setUpBusyMixer();
-  const std::vector<Source> sources = busySources();
-  int16_t buffer[bufferFrames * 2];
   int16_t scratch[bufferFrames * 2];
-  int position = 0;
-  for (auto _ : state) {
-    if (position >= rewindAt) position = 0;
+  measureBaseline(state, [&scratch](const std::vector<Source>& sources, int position, int16_t* buffer) {
     std::fill(buffer, buffer + 2 * bufferFrames, 0);
     for (const Source& s : sources) {
       std::memcpy(scratch, s.frames + position, sizeof scratch);
@@ -151,26 +166,15 @@ void BM_PerVoiceAddAndClip(benchmark::State& state) {
         buffer[i] = static_cast<int16_t>(std::min(32767, std::max(-32768, mixed)));
       }
     }
-    position += bufferFrames;
-    benchmark::DoNotOptimize(buffer);
-    benchmark::ClobberMemory();
-  }
-  state.counters["xRealTime"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds, benchmark::Counter::kIsRate);
-  resetAudioState();
+  });
 }
 BENCHMARK(BM_PerVoiceAddAndClip)->Unit(benchmark::kMicrosecond);
 
 // A plain 32-bit sum of the same sources, with integer gains in 1/256, then
 // one clip: no pan law, no layer gains, no limiter.
 void BM_PlainSumThenClip(benchmark::State& state) {
-  setUpBusyMixer();
-  const std::vector<Source> sources = busySources();
   int32_t sums[bufferFrames * 2];
-  int16_t buffer[bufferFrames * 2];
-  int position = 0;
-  for (auto _ : state) {
-    if (position >= rewindAt) position = 0;
+  measureBaseline(state, [&sums](const std::vector<Source>& sources, int position, int16_t* buffer) {
     std::fill(sums, sums + 2 * bufferFrames, 0);
     for (const Source& s : sources) {
       const int16_t* v = reinterpret_cast<const int16_t*>(s.frames + position);
@@ -182,13 +186,7 @@ void BM_PlainSumThenClip(benchmark::State& state) {
     }
     for (int i = 0; i < 2 * bufferFrames; ++i)
       buffer[i] = static_cast<int16_t>(std::min(32767, std::max(-32768, sums[i] >> 8)));
-    position += bufferFrames;
-    benchmark::DoNotOptimize(buffer);
-    benchmark::ClobberMemory();
-  }
-  state.counters["xRealTime"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds, benchmark::Counter::kIsRate);
-  resetAudioState();
+  });
 }
 BENCHMARK(BM_PlainSumThenClip)->Unit(benchmark::kMicrosecond);
 
