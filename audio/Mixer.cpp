@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/Audio.h"
+#include "audio/MixerConstants.h"
 #include "audio/MixerKernels.h"
 
 const int32_t musicLayerIds[musicLayerCount] = {
@@ -20,17 +21,6 @@ const int32_t levelSequenceIds[levelSequenceLength] = {
 };
 
 namespace {
-
-// The mixing constants are single-precision values (so a loud frame scales to
-// the same integer on every machine); the arithmetic is double.
-constexpr double layerScale = 0.3f;       // a layer's frame before its gain
-constexpr double sequenceScale = 0.34f;   // a sequence piece's frame
-constexpr double panBase = 0.6f;          // pan law: 0.6 + 0.4 (1 +- pan)
-constexpr double panSpread = 0.4f;
-constexpr float panDeadZone = 0.05f;      // |pan| below it leaves a frame unchanged
-constexpr double gainStep = 0.00005f;     // a layer's gain moves this part of the distance per frame
-constexpr float targetReached = 0.00005f; // a layer this close to its target draws a new one
-constexpr double limiterRecovery = 0.01f; // the limiter's gain recovers 1 % of the distance per frame
 
 // The sums are 32-bit (16-bit sums would wrap around on every loud moment
 // and turn it into full-scale noise): 32 voices, 9 layers and one piece give 42 terms per channel. A voice

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "audio/AudioState.h"
+#include "audio/MixerConstants.h"
 #include "audio/SampleBank.h"
 
 // The sample of each music layer: "music1" .. "music9".
@@ -25,8 +26,6 @@ constexpr uint32_t layerRandomSeed = 0x2545F491u;
 // congruential step, then its top five bits. Advances layerRandomState.
 int32_t nextLayerRandom();
 
-// The limiter's bound: every output sample lies within +-limiterCeiling.
-constexpr int32_t limiterCeiling = 16383;
 
 // A panned copy of frame: unchanged for -0.05 < pan < 0.05 (and for a NaN
 // pan); otherwise pan clamped to [-1, 1], right scaled by 0.6 + 0.4 (1 + pan),

@@ -8,11 +8,8 @@
 // so each value comes out bit for bit the same; the tails that do not fill a
 // vector use the same arithmetic one value at a time. Masks are of type VM.
 
-constexpr double layerScale = 0.3f;
-constexpr double gainStep = 0.00005f;
-constexpr double targetReached = 0.00005f;
-constexpr double limiterRecovery = 0.01f;
-constexpr double ceiling = 16383.0;
+// The mixing constants come from audio/MixerConstants.h, as the scalar mixer's do.
+constexpr double ceiling = limiterCeiling;
 
 inline double clamp16(double x) { return x < -32768.0 ? -32768.0 : (x > 32767.0 ? 32767.0 : x); }
 inline int32_t truncate(double x) { return static_cast<int32_t>(x); }

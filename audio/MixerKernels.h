@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "audio/MixerConstants.h"
 #include "audio/SampleBank.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
