@@ -33,5 +33,8 @@ if [ "${1:-}" = "--if-missing" ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${packages[@]}"
+# Another apt run (an unattended upgrade, a second checkout's script) may hold
+# the package locks for a while: wait for it rather than fail.
+wait_for_locks=(-o DPkg::Lock::Timeout=600)
+"${sudo_cmd[@]}" apt-get "${wait_for_locks[@]}" update -qq
+"${sudo_cmd[@]}" apt-get "${wait_for_locks[@]}" install -y -qq --no-install-recommends "${packages[@]}"
