@@ -16,12 +16,7 @@
 
 #include "audio/MixerConstants.h"
 #include "audio/SampleBank.h"
-
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
-#define QUORVEL_MIX_KERNELS 1
-#else
-#define QUORVEL_MIX_KERNELS 0
-#endif
+#include "core/VectorBuild.h"
 
 enum class MixLevel { scalar, sse41, avx2, avx512 };
 constexpr int mixLevelCount = 4;

@@ -1,7 +1,7 @@
 // MixerKernelsAvx2.cpp -- the mixer's loops for AVX2: four doubles a vector.
 #include "audio/MixerKernels.h"
 
-#if QUORVEL_MIX_KERNELS && defined(__AVX2__)
+#if QUORVEL_X86_VECTORS && defined(__AVX2__)
 #include <immintrin.h>
 
 int32_t nextLayerRandom();

@@ -1,7 +1,7 @@
 // MixerKernelsAvx512.cpp -- the mixer's loops for AVX-512 (F, BW, VL): eight doubles a vector.
 #include "audio/MixerKernels.h"
 
-#if QUORVEL_MIX_KERNELS && defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VL__)
+#if QUORVEL_X86_VECTORS && defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VL__)
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC 12's own AVX-512 intrinsics start from a deliberately undefined vector,
 // which its flow analysis reports as (maybe) uninitialised.

@@ -1,7 +1,7 @@
 // MixerKernelsSse41.cpp -- the mixer's loops for SSE4.1: two doubles (one frame) a vector.
 #include "audio/MixerKernels.h"
 
-#if QUORVEL_MIX_KERNELS && defined(__SSE4_1__)
+#if QUORVEL_X86_VECTORS && defined(__SSE4_1__)
 #include <immintrin.h>
 
 #include <cstring>

@@ -6,7 +6,7 @@
 namespace {
 
 bool processorSupports(MixLevel level) {
-#if QUORVEL_MIX_KERNELS
+#if QUORVEL_X86_VECTORS
   __builtin_cpu_init();
   switch (level) {
     case MixLevel::scalar: return true;

@@ -6,12 +6,12 @@
 // cannot carry the quotient of a 31-bit x across a whole number).
 #include "core/Remainder.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
-#define QUORVEL_X86_VECTORS 1
+#include "core/VectorBuild.h"
+#if QUORVEL_X86_VECTORS
 #include <immintrin.h>
 #endif
 
-#ifdef QUORVEL_X86_VECTORS
+#if QUORVEL_X86_VECTORS
 
 namespace {
 
@@ -47,7 +47,7 @@ DrawRemainders::DrawRemainders(uint32_t d, bool vectors) : scalar_(d), d_(d) {
   while (l < 32 && (uint64_t{1} << l) < d) ++l;
   shift_ = 31 + l;
   multiplier_ = static_cast<uint32_t>(((uint64_t{1} << shift_) + d - 1) / d);
-#ifdef QUORVEL_X86_VECTORS
+#if QUORVEL_X86_VECTORS
   vectors_ = vectors && avx2Available();
 #else
   vectors_ = false;
@@ -57,7 +57,7 @@ DrawRemainders::DrawRemainders(uint32_t d, bool vectors) : scalar_(d), d_(d) {
 
 void DrawRemainders::operator()(const uint32_t* words, int count, uint32_t* out) const {
   int i = 0;
-#ifdef QUORVEL_X86_VECTORS
+#if QUORVEL_X86_VECTORS
   if (vectors_) {
     i = count / 8 * 8;
     remaindersAvx2(words, i, d_, multiplier_, shift_, out);

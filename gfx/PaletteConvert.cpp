@@ -8,8 +8,8 @@
 
 #include "core/Game.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
-#define QUORVEL_X86_VECTORS 1
+#include "core/VectorBuild.h"
+#if QUORVEL_X86_VECTORS
 #include <immintrin.h>
 #endif
 
@@ -39,7 +39,7 @@ int64_t convertScalar(const uint8_t* pixels, uint8_t* rgb, int w, int h, int s) 
   return misses;
 }
 
-#ifdef QUORVEL_X86_VECTORS
+#if QUORVEL_X86_VECTORS
 
 // One plane of the palette: component c of the 16 colours.
 uint8_t planeByte(int index, int c) { return Palette[index][c]; }
@@ -172,7 +172,7 @@ __attribute__((target("avx2,popcnt"))) int64_t convertAvx2(const uint8_t* pixels
 bool paletteLevelAvailable(PaletteLevel level) {
   switch (level) {
     case PaletteLevel::Scalar: return true;
-#ifdef QUORVEL_X86_VECTORS
+#if QUORVEL_X86_VECTORS
     case PaletteLevel::Ssse3:
       return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
     case PaletteLevel::Avx2:
@@ -194,7 +194,7 @@ PaletteLevel paletteLevel() {
 int64_t convertPaletteAt(PaletteLevel level, const uint8_t* pixels, uint8_t* rgb, int w, int h,
                          int s) {
   switch (level) {
-#ifdef QUORVEL_X86_VECTORS
+#if QUORVEL_X86_VECTORS
     case PaletteLevel::Ssse3: return convertSsse3(pixels, rgb, w, h, s);
     case PaletteLevel::Avx2: return convertAvx2(pixels, rgb, w, h, s);
 #endif

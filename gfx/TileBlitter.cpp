@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__)
-#define QUORVEL_X86_VECTORS 1
+#include "core/VectorBuild.h"
+#if QUORVEL_X86_VECTORS
 #include <immintrin.h>
 #endif
 
@@ -72,7 +72,7 @@ void blitScalar(const Placement& p, int orientation) {
   }
 }
 
-#ifdef QUORVEL_X86_VECTORS
+#if QUORVEL_X86_VECTORS
 
 bool vectorBlitAvailable() {
   static const bool available = __builtin_cpu_supports("ssse3");
@@ -148,7 +148,7 @@ void drawTile(int tileIndex, Game* game, int frameRow, int frameColumn, int x, i
               int orientation) {
   Placement p;
   if (!place(tileIndex, game, frameRow, frameColumn, x, y, orientation, p)) return;
-#ifdef QUORVEL_X86_VECTORS
+#if QUORVEL_X86_VECTORS
   if (orientation == 4 && vectorBlitAvailable()) {
     blitMirroredSsse3(p);
     return;

@@ -5,8 +5,6 @@
 // can time start-up to it apart from the end of the process. With --all-sounds it also waits for every sound to be
 // decoded and prints the sample bank's size, so that the peak resident memory
 // of that run is the game's with its whole bank.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>

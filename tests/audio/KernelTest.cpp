@@ -44,7 +44,7 @@ TEST(MixKernels, TheMachineOffersItsBestLevel) {
   setMixLevel(MixLevel::scalar);
   EXPECT_EQ(currentMixLevel(), MixLevel::scalar);
   setMixLevel(bestMixLevel());
-#if QUORVEL_MIX_KERNELS && defined(__x86_64__)
+#if QUORVEL_X86_VECTORS && defined(__x86_64__)
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) {
     EXPECT_EQ(bestMixLevel(), MixLevel::avx512);
   }
