@@ -10,6 +10,7 @@
 
 #include "core/DataPath.h"
 #include "gfx/Tileset.h"
+#include "tests/support/TestFolders.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ TEST(TilesetMemory, AFailedAllocationKeepsTheTilesReadSoFar) {
 
   // From a file, on the same budget, which is a quarter of the file's size:
   // the file is parsed as it is read, never held whole.
-  const std::string dir = ::testing::TempDir() + "tileset_memory/";
-  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
-  std::FILE* f = std::fopen((dir + "tileset").c_str(), "w");
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-  setDataFolder(dir);
+  setDataFolder(folderWithTileset("tileset_memory", text));
   budget = 5 * 64 * 64;
   bool loaded = false;
   try {

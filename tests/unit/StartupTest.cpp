@@ -12,18 +12,12 @@
 #include "core/Startup.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/TestFolders.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
 
-std::string dataWithTileset() {
-  const std::string dir = ::testing::TempDir() + "startup_dat/";
-  std::system(("mkdir -p " + dir).c_str());
-  std::FILE* f = std::fopen((dir + "tileset").c_str(), "w");
-  std::fputs("0\n", f);
-  std::fclose(f);
-  return dir;
-}
+std::string dataWithTileset() { return folderWithTileset("startup_dat", "0\n"); }
 
 int startupStatus(const headless::Config& config, const std::string& dataFolder) {
   resetWorld();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/FifoInPlace.h"
+#include "tests/support/TestFolders.h"
 
 #include "core/DataPath.h"
 #include "gfx/TileBlitter.h"
@@ -99,8 +100,8 @@ TEST(Tileset, ImagesAreListedRowByRowOfFrames) {
 }
 
 TEST(Tileset, LoadReadsTheDataFolderAndReportsAMissingFile) {
-  const std::string dir = ::testing::TempDir() + "tileset_load/";
-  std::system(("rm -rf " + dir + " && mkdir -p " + dir + "tileset").c_str());
+  const std::string dir = freshTestFolder("tileset_load");
+  std::system(("mkdir " + dir + "tileset").c_str());
   setDataFolder(dir);
   EXPECT_FALSE(loadTileset());  // a folder where the file should be cannot be read
   std::system(("rmdir " + dir + "tileset").c_str());
@@ -125,12 +126,7 @@ TEST(Tileset, AFileIsReadAsItIsParsed) {
     for (int k = 0; k < 256 * 256; ++k) text += std::to_string((k * 7 + t) % 300 - 20) + (k % 17 ? " " : "\n");
   }
   text += "1 1 1";  // a third tile that never ends
-  const std::string dir = ::testing::TempDir() + "tileset_stream/";
-  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
-  std::FILE* f = std::fopen((dir + "tileset").c_str(), "w");
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-  setDataFolder(dir);
+  setDataFolder(folderWithTileset("tileset_stream", text));
   ASSERT_TRUE(loadTileset());
   setDataFolder("dat/");
   const auto expected = parse(text);
@@ -140,8 +136,7 @@ TEST(Tileset, AFileIsReadAsItIsParsed) {
 }
 
 TEST(Tileset, AFifoIsMissingAndNeverWaitedFor) {
-  const std::string dir = ::testing::TempDir() + "tileset_fifo/";
-  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+  const std::string dir = freshTestFolder("tileset_fifo");
   setDataFolder(dir);
   {
     FifoInPlace fifo(dir + "tileset", "1 1 1 1 7");

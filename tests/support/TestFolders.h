@@ -1,0 +1,11 @@
+// TestFolders.h -- data folders made by the tests, under the test's temporary folder.
+#pragma once
+
+#include <string>
+
+// An empty folder NAME under the test's temporary folder (emptied when it
+// exists), as a data-folder path with its trailing slash.
+std::string freshTestFolder(const std::string& name);
+
+// freshTestFolder(name) holding a file "tileset" with text in it.
+std::string folderWithTileset(const std::string& name, const std::string& text);
