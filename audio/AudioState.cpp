@@ -37,11 +37,8 @@ float limiterGain[2] = {1.0f, 1.0f};
 std::mutex voiceLock;
 std::mutex loaderLock;
 
-void resetAudioState() {
-  // No loader may write the bank or loaderCount while they are reset.
-  waitForSampleLoader();
-
-  // Step 1: the voice state.
+void silenceAudioState() {
+  // The voice state.
   handOffSeen = false;
   for (int v = 0; v < voiceCount; ++v) {
     claimed[v] = false;
@@ -52,20 +49,30 @@ void resetAudioState() {
   }
   lastVoice = 0;
 
-  // Step 2: the music state, and the layer generator back to its seed.
+  // The music state.
   for (int i = 0; i < musicLayerCount; ++i) {
     layerGain[i] = 0.0;
     layerTarget[i] = 0.0f;
     layerPosition[i] = 0;
   }
-  layerRandomState = layerRandomSeed;
   sequenceIndex = 0;
   sequencePosition = 0;
   limiterGain[0] = limiterGain[1] = 1.0f;
 
-  // Step 3: the counts.
+  // The counts the main thread hands over.
   gameCount = sharedGameCount = mixerGameCount = 0;
   musicLevel = sharedMusicLevel = mixerMusicLevel = 0;
+}
+
+void resetAudioState() {
+  // No loader may write the bank or loaderCount while they are reset.
+  waitForSampleLoader();
+
+  // Steps 1 and 2 (the voices and the music), and the counts of step 3.
+  silenceAudioState();
+  // The rest of step 2: the layer generator back to its seed.
+  layerRandomState = layerRandomSeed;
+  // The rest of step 3: nothing loaded.
   loadedCount.store(0, std::memory_order_relaxed);
   loaderCount = 0;
 

@@ -70,3 +70,10 @@ extern std::mutex loaderLock;
 // sample bank, so that a second start-up loads from scratch. The mixer must
 // not be running.
 void resetAudioState();
+
+// The part of resetAudioState that silences the mixer: no voice playing or
+// asked for, every layer at gain 0 and position 0, the sequence at its start,
+// the limiter at rest, the game and music counts at 0. The bank, the loader's
+// count and the layer generator stay as they are (the level report mixes
+// many moments from one stocked bank). The mixer must not be running.
+void silenceAudioState();

@@ -19,21 +19,7 @@ namespace {
 constexpr double middleLayerGain = 0.75 + 15.5 / 128.0;
 
 // The mixer with nothing playing, the bank kept.
-void quiet() {
-  for (int v = 0; v < voiceCount; ++v) {
-    claimed[v] = granted[v] = finished[v] = false;
-    playing[v].store(false, std::memory_order_relaxed);
-  }
-  gameCount = sharedGameCount = mixerGameCount = 0;
-  musicLevel = sharedMusicLevel = mixerMusicLevel = 0;
-  handOffSeen = false;
-  for (int i = 0; i < musicLayerCount; ++i) {
-    layerGain[i] = layerTarget[i] = 0.0f;
-    layerPosition[i] = 0;
-  }
-  sequenceIndex = sequencePosition = 0;
-  limiterGain[0] = limiterGain[1] = 1.0f;
-}
+void quiet() { silenceAudioState(); }
 
 // The piece that plays when the ninth game has joined (mogB).
 constexpr int firstNineGamePiece = 11;
