@@ -1,14 +1,13 @@
 // SampleBank.cpp -- the bank, the three sounds of start-up and the SampleLoader thread.
 #include "audio/SampleBank.h"
 
-#include <exception>
-#include <functional>
 #include <thread>
 #include <utility>
 
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
 #include "core/DataPath.h"
+#include "core/ThreadStart.h"
 
 SampleFrames* const SampleBank = new SampleFrames[sampleCount];
 int32_t loaderCount = 0;
@@ -24,11 +23,7 @@ std::thread& loaderThread() {
 
 std::string samplePath(const std::string& name) { return dataPath("samples/" + name + ".ogg"); }
 
-std::thread startThread(std::function<void()> body) { return std::thread(std::move(body)); }
-
 }  // namespace
-
-std::thread (*makeLoaderThread)(std::function<void()> body) = startThread;
 
 SampleFrames loadSample(const std::string& name) { return loadSampleFile(samplePath(name)); }
 
@@ -82,12 +77,9 @@ void startSampleLoader() {
       loaderCount += 1;
     }
   };
-  try {
-    loaderThread() = makeLoaderThread(std::move(body));
-  } catch (const std::exception&) {
-    // No room for another thread (std::system_error) or its state: the game
-    // goes on with the three sounds it has, and the rest stay silent.
-  }
+  // Without a thread the game goes on with the three sounds it has, and the
+  // rest stay silent.
+  startThread(loaderThread(), std::move(body));
 }
 
 void waitForSampleLoader() {

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,13 +70,10 @@ void loadStartSamples();
 // loaderCount..45. The file paths are fixed here, from the data folder as it
 // is now. When no thread can be made, nothing is started and nothing is
 // reported: loaderCount stays where it is, the later sounds stay silent and
-// waitForSampleLoader returns at once. In the browser build, which has no
-// threads, it does nothing.
+// waitForSampleLoader returns at once (the thread is made by startThread,
+// core/ThreadStart.h). In the browser build, which has no threads, it does
+// nothing.
 void startSampleLoader();
-
-// How startSampleLoader makes its thread: std::thread(body). Tests put in one
-// that throws, as std::thread does when the machine has no room for a thread.
-extern std::thread (*makeLoaderThread)(std::function<void()> body);
 
 // The loader's work on the calling thread, one sound at a time, where threads
 // are absent: stores sample loaderCount and raises it under loaderLock. False

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <system_error>
 #ifndef __EMSCRIPTEN__
 #include <thread>
 #endif
@@ -14,6 +13,7 @@
 #include "core/GameRandom.h"
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
+#include "core/ThreadStart.h"
 #include "gfx/Tileset.h"
 #include "platform/Platform.h"
 
@@ -49,13 +49,7 @@ bool startAside(const std::function<void()>& work) {
   (void)work;
   return false;  // no threads there: the caller does the work itself
 #else
-  if (!startAsideAllowed) return false;
-  try {
-    asideThread = std::thread(work);
-  } catch (const std::system_error&) {
-    return false;
-  }
-  return true;
+  return startThread(asideThread, work);
 #endif
 }
 
@@ -64,8 +58,6 @@ void joinAside() {
   asideThread.join();
 #endif
 }
-
-bool startAsideAllowed = true;
 
 void init() {
   seedGameRandom(platformRandomSeed());

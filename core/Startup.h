@@ -17,11 +17,11 @@ void shutdown();
 
 // Runs work on a helper thread beside start-up; false (and nothing run) when
 // no thread can be made, and then the caller does the work in order.
-// joinAside waits for it. startAsideAllowed = false acts as if threads could
-// not be made (for the tests).
+// joinAside waits for it. The thread is made by startThread
+// (core/ThreadStart.h), so a test that makes thread creation fail there
+// covers this too.
 bool startAside(const std::function<void()>& work);
 void joinAside();
-extern bool startAsideAllowed;
 
 // init, mainLoop, shutdown; returns the exit status (0).
 int quorvelMain();

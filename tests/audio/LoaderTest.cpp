@@ -7,6 +7,7 @@
 
 #include "audio/SampleIds.h"
 #include "core/DataPath.h"
+#include "core/ThreadStart.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/audio/VorbisFixtures.h"
@@ -361,8 +362,8 @@ TEST_F(Loader, ASoundIsCutAtTenMinutes) {
 TEST_F(Loader, NoLoaderThreadLeavesTheLaterSoundsSilent) {
   TempDataFolder folder;
   writeStartUpFixtures(folder);
-  const auto usual = makeLoaderThread;
-  makeLoaderThread = [](std::function<void()>) -> std::thread {
+  const auto usual = makeThread;
+  makeThread = [](std::function<void()>) -> std::thread {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   };
   bool started = false;
@@ -371,7 +372,7 @@ TEST_F(Loader, NoLoaderThreadLeavesTheLaterSoundsSilent) {
               waitForSampleLoader();
             }),
             "");
-  makeLoaderThread = usual;
+  makeThread = usual;
   ASSERT_TRUE(started);
   EXPECT_EQ(loaderCount, startSampleCount);
   EXPECT_EQ(SampleBank[sampleStart].size(), 1000u);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "audio/SampleBank.h"
+#include "core/ThreadStart.h"
 #include "audio/SampleIds.h"
 #include "tools/rundriver/KeyScript.h"
 #include "tools/rundriver/Replay.h"
@@ -45,15 +46,15 @@ TEST(NoLoaderThread, TheRunGoesOnWithTheThreeEarlySounds) {
   ASSERT_GT(usual.soundsStarted[sampleStep0] + usual.soundsStarted[sampleTerminal], 0)
       << "the script makes later sounds, so their silence below means something";
 
-  const auto makeThread = makeLoaderThread;
-  makeLoaderThread = [](std::function<void()>) -> std::thread {
+  const auto usualThread = makeThread;
+  makeThread = [](std::function<void()>) -> std::thread {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   };
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   const ReplayResult r = playLevelZero();
   const std::string said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-  makeLoaderThread = makeThread;
+  makeThread = usualThread;
 
   EXPECT_EQ(said, "");
   ASSERT_TRUE(r.started);

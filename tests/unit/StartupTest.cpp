@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
 #include "core/DataPath.h"
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
+#include "core/ThreadStart.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/TestFolders.h"
@@ -49,15 +52,19 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
   EXPECT_EQ(startupStatus(noAudio, good), exitAudioDevice);
   // The tileset is read beside the first sounds, or after them when no thread
   // can be made; either way a failed audio device wins over a missing tileset.
+  const auto usualThread = makeThread;
   for (bool threads : {true, false}) {
     SCOPED_TRACE(threads ? "tileset on a helper thread" : "no thread");
-    startAsideAllowed = threads;
+    if (!threads)
+      makeThread = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      };
     EXPECT_EQ(startupStatus(fine, ::testing::TempDir() + "no_such_folder/"), exitNoTileset);
     EXPECT_EQ(startupStatus(noAudio, ::testing::TempDir() + "no_such_folder/"), exitAudioDevice);
     EXPECT_EQ(startupStatus(fine, good), -1);
     EXPECT_TRUE(Tileset.empty());  // the little file, read in place of the test tiles
+    makeThread = usualThread;
   }
-  startAsideAllowed = true;
 }
 
 TEST(Startup, ZeroDesktopSizeIsNoDisplay) {
