@@ -7,9 +7,11 @@
 #include <cstdlib>
 
 std::string freshTestFolder(const std::string& name) {
-  const std::string dir = ::testing::TempDir() + name + "/";
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  return dir;
+  // A name of its own for each call: the test runner runs many test programs
+  // at once, and several may ask for the same folder.
+  std::string pattern = ::testing::TempDir() + name + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern + "/";
 }
 
 std::string folderWithTileset(const std::string& name, const std::string& text) {

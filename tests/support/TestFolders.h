@@ -3,8 +3,8 @@
 
 #include <string>
 
-// An empty folder NAME under the test's temporary folder (emptied when it
-// exists), as a data-folder path with its trailing slash.
+// A new empty folder, its name NAME and a unique ending, under the test's
+// temporary folder, as a data-folder path with its trailing slash.
 std::string freshTestFolder(const std::string& name);
 
 // freshTestFolder(name) holding a file "tileset" with text in it.
