@@ -75,7 +75,7 @@ void blitScalar(const Placement& p, int orientation) {
 #if QUORVEL_X86_VECTORS
 
 bool vectorBlitAvailable() {
-  static const bool available = __builtin_cpu_supports("ssse3");
+  static const bool available = __builtin_cpu_supports("sse4.1");
   return available;
 }
 
@@ -84,46 +84,58 @@ bool vectorBlitAvailable() {
 // (or eight) bytes at a time are loaded, reversed with a byte shuffle and
 // merged: 0 keeps what lies below, 16 writes 0, anything else writes itself.
 // A column whose length is no multiple of the vector ends with one vector
-// that overlaps the last: merging the same source twice changes nothing.
-__attribute__((target("ssse3"))) inline __m128i merged(__m128i source, __m128i below) {
+// that overlaps the one before it: merging the same source twice changes
+// nothing, and that last vector reads what lies below before the one it
+// overlaps is stored, since a load that half overlaps a fresh store waits
+// for the store to reach the cache.
+__attribute__((target("sse4.1"))) inline __m128i merged(__m128i source, __m128i below) {
   const __m128i keep = _mm_cmpeq_epi8(source, _mm_setzero_si128());
   const __m128i written = _mm_andnot_si128(_mm_cmpeq_epi8(source, _mm_set1_epi8(16)), source);
-  return _mm_or_si128(_mm_and_si128(keep, below), _mm_andnot_si128(keep, written));
+  return _mm_blendv_epi8(written, below, keep);
 }
 
-// Destination bytes j .. j + 15 from source bytes S - 16 - j .. S - 1 - j, reversed.
-__attribute__((target("ssse3"))) inline void merge16(const uint8_t* column, uint8_t* out, int S,
-                                                     int j) {
+// Destination bytes j .. j + 15, merged from source bytes S - 16 - j .. S - 1 - j reversed.
+__attribute__((target("sse4.1"))) inline __m128i merged16(const uint8_t* column, const uint8_t* out,
+                                                         int S, int j) {
   const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
   const __m128i source = _mm_shuffle_epi8(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + S - 16 - j)), reverse);
-  __m128i* at = reinterpret_cast<__m128i*>(out + j);
-  _mm_storeu_si128(at, merged(source, _mm_loadu_si128(at)));
+  return merged(source, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j)));
 }
 
-// The same for eight bytes.
-__attribute__((target("ssse3"))) inline void merge8(const uint8_t* column, uint8_t* out, int S,
-                                                    int j) {
+// The same for eight bytes (in the low half).
+__attribute__((target("sse4.1"))) inline __m128i merged8(const uint8_t* column, const uint8_t* out,
+                                                        int S, int j) {
   const __m128i reverse = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i source = _mm_shuffle_epi8(
       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + S - 8 - j)), reverse);
-  __m128i* at = reinterpret_cast<__m128i*>(out + j);
-  _mm_storel_epi64(at, merged(source, _mm_loadl_epi64(at)));
+  return merged(source, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + j)));
 }
 
-__attribute__((target("ssse3"))) void blitMirroredSsse3(const Placement& p) {
+__attribute__((target("sse4.1"))) inline void store16(uint8_t* out, int j, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), v);
+}
+
+__attribute__((target("sse4.1"))) inline void store8(uint8_t* out, int j, __m128i v) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), v);
+}
+
+__attribute__((target("sse4.1"))) void blitMirroredSse41(const Placement& p) {
   // Locals, not p's fields: the stores into the framebuffer could alias them.
   const int S = p.S, T = p.T, jBegin = p.jBegin, jEnd = p.jEnd, span = jEnd - jBegin;
   uint8_t* out = p.pixels + (p.x0 + p.iBegin) * T + p.y0;
   const uint8_t* column = p.img + p.iBegin * S;  // destination j reads column[S - 1 - j]
   for (int i = p.iBegin; i < p.iEnd; ++i, out += T, column += S) {
     if (span >= 16) {
-      int j = jBegin;
-      for (; j + 16 <= jEnd; j += 16) merge16(column, out, S, j);
-      if (j < jEnd) merge16(column, out, S, jEnd - 16);
+      const int last = jEnd - 16;
+      const __m128i tail = merged16(column, out, S, last);
+      for (int j = jBegin; j < last; j += 16) store16(out, j, merged16(column, out, S, j));
+      store16(out, last, tail);
     } else if (span >= 8) {
-      merge8(column, out, S, jBegin);
-      merge8(column, out, S, jEnd - 8);
+      const __m128i head = merged8(column, out, S, jBegin);
+      const __m128i tail = merged8(column, out, S, jEnd - 8);
+      store8(out, jBegin, head);
+      store8(out, jEnd - 8, tail);
     } else {
       for (int j = jBegin; j < jEnd; ++j) {
         const uint8_t value = column[S - 1 - j];
@@ -150,7 +162,7 @@ void drawTile(int tileIndex, Game* game, int frameRow, int frameColumn, int x, i
   if (!place(tileIndex, game, frameRow, frameColumn, x, y, orientation, p)) return;
 #if QUORVEL_X86_VECTORS
   if (orientation == 4 && vectorBlitAvailable()) {
-    blitMirroredSsse3(p);
+    blitMirroredSse41(p);
     return;
   }
 #endif
