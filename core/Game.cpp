@@ -10,18 +10,21 @@
 Game::Game()
     : pixels(new uint8_t[framebufferBytes]()),
       rgbPixels(new uint8_t[rgbBytes]()),
+      shownPixels(new uint8_t[framebufferBytes]()),  // all 0: black, as rgbPixels starts
       texture(platformCreateTexture(rgbPixels)) {}
 
 Game::~Game() {
   delete[] pixels;
   delete[] rgbPixels;
+  delete[] shownPixels;
 }
 
 void Game::draw() {
   const int w = width();
   const int h = height();
   const int s = textureSize();
-  paletteMisses += convertPalette(pixels, rgbPixels, w, h, s);
+  // Most of a picture is what the last frame showed; only the rest is converted.
+  paletteMisses += convertPaletteChanges(pixels, shownPixels, rgbPixels, w, h, s);
   std::memset(pixels, 0, static_cast<size_t>(s) * s);
   platformPresentGame(texture, rgbPixels, s, viewport);
 }

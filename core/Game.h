@@ -40,6 +40,7 @@ class Game {
   Rect targetViewport;      // where the viewport glides to
   uint8_t* pixels;          // 65 536 bytes of Palette indices
   uint8_t* rgbPixels;       // 196 608 bytes, the RGB texture image
+  uint8_t* shownPixels;     // 65 536 bytes: the indices rgbPixels shows now
   unsigned texture;         // the texture name
   int kind = -1;            // its GameKind (GameTable.h), set by GameFactory; else -1
 };

@@ -6,6 +6,9 @@
 // above 15 is turned into 0x80 first, which the shuffle reads as zero.
 #include "gfx/PaletteConvert.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/Game.h"
 
 #include "core/VectorBuild.h"
@@ -37,6 +40,28 @@ int64_t convertScalar(const uint8_t* pixels, uint8_t* rgb, int w, int h, int s) 
   for (int x = 0; x < w; ++x)
     misses += convertColumnScalar(pixels + x * s, rgb + 3 * x * s, h);
   return misses;
+}
+
+// How many bytes of the picture lie outside the palette.
+int64_t countOutside(const uint8_t* pixels, int w, int h, int s) {
+  int64_t outside = 0;
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) outside += pixels[x * s + y] > 15;
+  return outside;
+}
+
+// The same change-only conversion at any level, a block at a time.
+int64_t convertChangesAnyLevel(PaletteLevel level, const uint8_t* pixels, uint8_t* shown,
+                               uint8_t* rgb, int w, int h, int s) {
+  constexpr int block = 32;
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; y += block) {
+      const int at = x * s + y, rows = std::min(block, h - y);
+      if (std::memcmp(pixels + at, shown + at, static_cast<size_t>(rows)) == 0) continue;
+      convertPaletteAt(level, pixels + at, rgb + 3 * at, 1, rows, s);
+      std::memcpy(shown + at, pixels + at, static_cast<size_t>(rows));
+    }
+  return countOutside(pixels, w, h, s);
 }
 
 #if QUORVEL_X86_VECTORS
@@ -165,6 +190,63 @@ __attribute__((target("avx2,popcnt"))) int64_t convertAvx2(const uint8_t* pixels
   return misses;
 }
 
+// Only the 32-row blocks whose indices differ from shown are converted (and
+// copied into shown). The count of bytes outside the palette is of the whole
+// picture, as convertPalette's is: the largest index seen says whether there
+// are any, and only then are they counted.
+__attribute__((target("avx2,popcnt"))) int64_t convertChangesAvx2(const uint8_t* pixels,
+                                                                   uint8_t* shown, uint8_t* rgb,
+                                                                   int w, int h, int s) {
+  const Tables& t = tables();
+  __m256i planes[3], spread[3][3];
+  __m128i planes16[3], spread16[3][3];
+  for (int c = 0; c < 3; ++c) {
+    planes[c] = broadcast16(t.planes[c]);
+    planes16[c] = load16(t.planes[c]);
+  }
+  for (int b = 0; b < 3; ++b)
+    for (int c = 0; c < 3; ++c) {
+      spread[b][c] = broadcast16(t.spread[b][c]);
+      spread16[b][c] = load16(t.spread[b][c]);
+    }
+  __m256i largest = _mm256_setzero_si256();
+  bool tailOutside = false;
+  for (int x = 0; x < w; ++x) {
+    const uint8_t* in = pixels + x * s;
+    uint8_t* seen = shown + x * s;
+    uint8_t* out = rgb + 3 * x * s;
+    int y = 0;
+    for (; y + 32 <= h; y += 32) {
+      const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + y));
+      __m256i* before = reinterpret_cast<__m256i*>(seen + y);
+      largest = _mm256_max_epu8(largest, now);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(now, _mm256_loadu_si256(before))) == -1) continue;
+      convert32(in + y, out + 3 * y, planes, spread);
+      _mm256_storeu_si256(before, now);
+    }
+    if (y + 16 <= h) {
+      const __m128i now = load16(in + y);
+      __m128i* before = reinterpret_cast<__m128i*>(seen + y);
+      largest = _mm256_max_epu8(largest, _mm256_castsi128_si256(now));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(now, _mm_loadu_si128(before))) != 0xFFFF) {
+        convert16(in + y, out + 3 * y, planes16, spread16);
+        _mm_storeu_si128(before, now);
+      }
+      y += 16;
+    }
+    if (y < h && std::memcmp(in + y, seen + y, static_cast<size_t>(h - y)) != 0) {
+      convertColumnScalar(in + y, out + 3 * y, h - y);
+      std::memcpy(seen + y, in + y, static_cast<size_t>(h - y));
+    }
+    for (; y < h; ++y) tailOutside |= in[y] > 15;
+  }
+  const __m256i fifteen = _mm256_set1_epi8(15);
+  const bool outside =
+      tailOutside ||
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(largest, fifteen), largest)) != -1;
+  return outside ? countOutside(pixels, w, h, s) : 0;
+}
+
 #endif  // QUORVEL_X86_VECTORS
 
 }  // namespace
@@ -204,4 +286,17 @@ int64_t convertPaletteAt(PaletteLevel level, const uint8_t* pixels, uint8_t* rgb
 
 int64_t convertPalette(const uint8_t* pixels, uint8_t* rgb, int w, int h, int s) {
   return convertPaletteAt(paletteLevel(), pixels, rgb, w, h, s);
+}
+
+int64_t convertPaletteChangesAt(PaletteLevel level, const uint8_t* pixels, uint8_t* shown,
+                                uint8_t* rgb, int w, int h, int s) {
+#if QUORVEL_X86_VECTORS
+  if (level == PaletteLevel::Avx2) return convertChangesAvx2(pixels, shown, rgb, w, h, s);
+#endif
+  return convertChangesAnyLevel(level, pixels, shown, rgb, w, h, s);
+}
+
+int64_t convertPaletteChanges(const uint8_t* pixels, uint8_t* shown, uint8_t* rgb, int w, int h,
+                              int s) {
+  return convertPaletteChangesAt(paletteLevel(), pixels, shown, rgb, w, h, s);
 }

@@ -22,3 +22,12 @@ PaletteLevel paletteLevel();
 int64_t convertPalette(const uint8_t* pixels, uint8_t* rgb, int w, int h, int s);
 int64_t convertPaletteAt(PaletteLevel level, const uint8_t* pixels, uint8_t* rgb, int w, int h,
                          int s);
+
+// The same for a picture that mostly repeats the last one: shown holds the
+// indices rgb shows now (same layout as pixels); only where pixels differ
+// from it is rgb rewritten and shown brought up to date. The result counts
+// the bytes outside the palette in the whole picture, as convertPalette's.
+int64_t convertPaletteChanges(const uint8_t* pixels, uint8_t* shown, uint8_t* rgb, int w, int h,
+                              int s);
+int64_t convertPaletteChangesAt(PaletteLevel level, const uint8_t* pixels, uint8_t* shown,
+                                uint8_t* rgb, int w, int h, int s);

@@ -6,6 +6,7 @@
 // texture rows against the division, and the word-wide frame hash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -54,6 +55,40 @@ TEST(PaletteConvert, EveryVectorLevelMatchesTheScalarPath) {
   // This machine has both; a build that loses them should say so here.
   if (__builtin_cpu_supports("avx2")) {
     EXPECT_EQ(levelsRun, 2);
+  }
+}
+
+// Frame after frame, with a few blocks or none changed, some bytes outside
+// the palette now and then: the change-only conversion leaves rgb as a full
+// conversion of the newest picture would, and counts the same misses.
+TEST(PaletteConvert, ConvertingOnlyTheChangesGivesTheWholeConversion) {
+  std::mt19937 random(5);
+  const int sizes[][3] = {{256, 192, 256}, {64, 48, 64}, {37, 53, 64}, {5, 1, 8}};
+  for (PaletteLevel level : {PaletteLevel::Scalar, PaletteLevel::Ssse3, PaletteLevel::Avx2}) {
+    if (!paletteLevelAvailable(level)) continue;
+    for (const auto& size : sizes) {
+      const int w = size[0], h = size[1], s = size[2];
+      std::vector<uint8_t> pixels(framebufferBytes, 0), shown(framebufferBytes, 0);
+      std::vector<uint8_t> rgb(rgbBytes, 0), expected(rgbBytes, 0);
+      for (int frame = 0; frame < 40; ++frame) {
+        // Frame 0 is all black, as a new game's first; then a few changes,
+        // sometimes a single byte, sometimes none at all.
+        const int changes = frame == 0 ? 0 : static_cast<int>(random() % 6);
+        for (int c = 0; c < changes; ++c) {
+          const int x = static_cast<int>(random() % w), y = static_cast<int>(random() % h);
+          const int run = 1 + static_cast<int>(random() % 40);
+          for (int k = y; k < std::min(h, y + run); ++k)
+            pixels[x * s + k] = static_cast<uint8_t>(frame % 7 == 3 ? random() % 256 : random() % 16);
+        }
+        const int64_t expectedMisses =
+            convertPaletteAt(PaletteLevel::Scalar, pixels.data(), expected.data(), w, h, s);
+        const int64_t misses =
+            convertPaletteChangesAt(level, pixels.data(), shown.data(), rgb.data(), w, h, s);
+        ASSERT_EQ(misses, expectedMisses) << static_cast<int>(level) << " " << w << " frame " << frame;
+        ASSERT_TRUE(rgb == expected) << static_cast<int>(level) << " " << w << "x" << h << " frame "
+                                     << frame;
+      }
+    }
   }
 }
 
