@@ -18,6 +18,12 @@ extern int32_t musicLevel;  // how far the music has progressed, 0..19, only rai
 // platformPauseAudio(0)). False when the device cannot be opened: the caller
 // ends the process with status 1. Missing sound files are no failure.
 bool initAudio();
+// The same in two halves, so that start-up can decode the first sounds on a
+// helper thread while the display comes up: prepareAudio resets the state and
+// decodes the first three sounds (it touches no device); startAudio does the
+// rest and gives initAudio's result.
+void prepareAudio();
+bool startAudio();
 // platformPauseAudio(1), then platformCloseAudio(); the bank and a loader
 // still running are left alone.
 void closeAudio();

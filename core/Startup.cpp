@@ -20,16 +20,17 @@
 float quadVertices[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
 float quadTexCoords[12] = {0, 0, 0, 1, 0.75f, 1, 0, 0, 0.75f, 1, 0.75f, 0};
 
-void setVideoMode() {
+bool setVideoMode() {
   int width = 0, height = 0;
   platformDesktopSize(width, height);
   // No desktop size, no surface or a driver nobody can see: end before any GL call.
-  if (width <= 0 || height <= 0) endProcess(exitNoDisplay);
-  if (!platformSetVideoMode(width, height)) endProcess(exitNoDisplay);
+  if (width <= 0 || height <= 0) return false;
+  if (!platformSetVideoMode(width, height)) return false;
   // The viewport and projection follow the surface actually obtained.
   screenWidth = width;
   screenHeight = height;
   setupDisplay();
+  return true;
 }
 
 void setupDisplay() {
@@ -62,17 +63,31 @@ void joinAside() {
 void init() {
   seedGameRandom(platformRandomSeed());
   // voiceLock and loaderLock are ready before anything runs (static mutexes).
-  if (platformInitVideo() < 0) endProcess(exitVideoInit);
-  platformRequestDoubleBuffer();
-  setVideoMode();
-  // The tileset is parsed on a helper thread while the first sounds decode;
-  // a failed audio device still ends the run before a missing tileset does.
+  // The tileset is parsed and the first sounds decoded on a helper thread
+  // while the display comes up, which takes far longer. What they found is
+  // looked at only afterwards, so the statuses keep their order: no video
+  // or no display first, then a failed audio device (1), then no tileset (44).
   bool tilesetLoaded = false;
-  const bool aside = startAside([&tilesetLoaded] { tilesetLoaded = loadTileset(); });
-  const bool audioOpen = initAudio();
-  if (aside) joinAside();
-  if (!audioOpen) endProcess(exitAudioDevice);
-  if (!aside) tilesetLoaded = loadTileset();
+  const bool aside = startAside([&tilesetLoaded] {
+    prepareAudio();
+    tilesetLoaded = loadTileset();
+  });
+  // The helper writes into this frame and the sample bank: it is waited for
+  // before the process can end.
+  auto endAfterAside = [aside](int status) {
+    if (aside) joinAside();
+    endProcess(status);
+  };
+  if (platformInitVideo() < 0) endAfterAside(exitVideoInit);
+  platformRequestDoubleBuffer();
+  if (!setVideoMode()) endAfterAside(exitNoDisplay);
+  if (aside) {
+    joinAside();
+  } else {
+    prepareAudio();
+    tilesetLoaded = loadTileset();
+  }
+  if (!startAudio()) endProcess(exitAudioDevice);
   if (!tilesetLoaded) endProcess(exitNoTileset);
   GameFactory(kindBigGrid, 32, 64, 992, 704);
 }

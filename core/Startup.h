@@ -8,10 +8,13 @@
 extern float quadVertices[12];
 extern float quadTexCoords[12];
 
-// Start-up in order: seed, video, display, audio, tileset, the first game.
-// Ends the process with its exit status on a start-up failure.
+// Start-up: seed, video, display, audio, tileset, the first game (the
+// tileset and the first sounds are read beside the display's start). Ends
+// the process with its exit status on a start-up failure, in that order.
 void init();
-void setVideoMode();
+// The full-screen mode at the desktop size and the display set up for it;
+// false when there is no display to draw on (init then ends with status 5).
+bool setVideoMode();
 void setupDisplay();
 void shutdown();
 

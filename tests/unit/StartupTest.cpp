@@ -46,12 +46,15 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
   noVideo.videoFails = true;
   noMode.noVisibleMode = true;
   noAudio.audioFails = true;
+  const std::string missing = ::testing::TempDir() + "no_such_folder/";
   EXPECT_EQ(startupStatus(noVideo, good), exitVideoInit);
   EXPECT_EQ(startupStatus(noMode, good), exitNoDisplay);
   EXPECT_FALSE(headless::displaySetUp());  // no GL state was touched
   EXPECT_EQ(startupStatus(noAudio, good), exitAudioDevice);
-  // The tileset is read beside the first sounds, or after them when no thread
-  // can be made; either way a failed audio device wins over a missing tileset.
+  // The tileset and the first sounds are read on a helper thread while the
+  // display comes up, or after it when no thread can be made; either way the
+  // statuses keep their order, and a run that ends early has waited for the
+  // helper (one left running would end the next start-up at once).
   const auto usualThread = makeThread;
   for (bool threads : {true, false}) {
     SCOPED_TRACE(threads ? "tileset on a helper thread" : "no thread");
@@ -59,8 +62,10 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
       makeThread = [](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       };
-    EXPECT_EQ(startupStatus(fine, ::testing::TempDir() + "no_such_folder/"), exitNoTileset);
-    EXPECT_EQ(startupStatus(noAudio, ::testing::TempDir() + "no_such_folder/"), exitAudioDevice);
+    EXPECT_EQ(startupStatus(noVideo, missing), exitVideoInit);
+    EXPECT_EQ(startupStatus(noMode, missing), exitNoDisplay);
+    EXPECT_EQ(startupStatus(fine, missing), exitNoTileset);
+    EXPECT_EQ(startupStatus(noAudio, missing), exitAudioDevice);
     EXPECT_EQ(startupStatus(fine, good), -1);
     EXPECT_TRUE(Tileset.empty());  // the little file, read in place of the test tiles
     makeThread = usualThread;
