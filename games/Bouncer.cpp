@@ -199,11 +199,13 @@ void Bouncer::drawNoise() {
   static uint8_t remainders[GameRandom::pool], colours[GameRandom::pool / mostDraws];
   const uint32_t* words = peekGameRandom(window);
   const int drawn = freezeNoise(words, remainders, n, count, colours);
-  for (int x = 0, i = 0; x < W; ++x)
-    for (int y = 0; y < H; ++y, ++i) {
-      uint8_t& pixel = pixels[x * T + y];
-      pixel = colours[i] ? colours[i] : pixel;
-    }
+  // A column at a time through unaliased pointers, so that the compiler
+  // makes vectors of it.
+  for (int x = 0; x < W; ++x) {
+    uint8_t* __restrict column = pixels + x * T;
+    const uint8_t* __restrict shown = colours + x * H;
+    for (int y = 0; y < H; ++y) column[y] = shown[y] ? shown[y] : column[y];
+  }
   skipGameRandom(drawn);
 }
 
