@@ -9,7 +9,9 @@
 
 struct GameRandom {
   static constexpr int lag = 31;
-  static constexpr int pool = 1024;  // words computed ahead in one go
+  // Words computed ahead in one go: enough for a whole frame of the freeze
+  // noise (3 072 pixels of at most 17 draws) to be looked at at once.
+  static constexpr int pool = 65536;
   // words[0 .. lag) are the last generated words before words[lag]; the
   // next output is words[lag + next] >> 1.
   uint32_t words[lag + pool + 1];  // the last word is scratch for the vector fill

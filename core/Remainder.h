@@ -34,6 +34,8 @@ class DrawRemainders {
   explicit DrawRemainders(uint32_t d, bool vectors = true);
   // out[i] = (words[i] >> 1) % d for i < count.
   void operator()(const uint32_t* words, int count, uint32_t* out) const;
+  // The same as bytes, for d <= 256: a quarter of the memory to walk.
+  void operator()(const uint32_t* words, int count, uint8_t* out) const;
 
  private:
   RemainderBy scalar_;

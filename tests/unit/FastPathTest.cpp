@@ -152,10 +152,14 @@ TEST(Remainder, DrawRemaindersInVectorsMatchTheWordAtATimeLoop) {
     while (words.size() < 203) words.push_back(random());
     std::vector<uint32_t> fast(words.size(), 99), plain(words.size(), 99);
     const DrawRemainders vectors(d), loop(d, false);
-    for (int count : {static_cast<int>(words.size()), 7, 8, 9, 16}) {
+    for (int count : {static_cast<int>(words.size()), 7, 8, 9, 16, 31, 32, 33}) {
       vectors(words.data(), count, fast.data());
       loop(words.data(), count, plain.data());
       ASSERT_EQ(fast, plain) << "divisor " << d << " count " << count;
+      if (d > 256) continue;
+      std::vector<uint8_t> bytes(words.size(), 99);
+      vectors(words.data(), count, bytes.data());
+      for (int i = 0; i < count; ++i) ASSERT_EQ(bytes[i], plain[i]) << "bytes, divisor " << d << " count " << count;
     }
     for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(plain[i], (words[i] >> 1) % d) << words[i] << " " << d;
   }
@@ -201,10 +205,12 @@ TEST_F(FastPathGameTest, MirroredBlitMatchesThePlainLoopsInEveryOrientation) {
   }
 }
 
-// The noise as one rand() call after another, with divisions.
-std::vector<uint8_t> referenceNoise(int n, unsigned seed) {
+// The noise as one rand() call after another, with divisions, after
+// drawing `before` numbers.
+std::vector<uint8_t> referenceNoise(int n, unsigned seed, int before = 0) {
   std::vector<uint8_t> picture(64 * 64, 0);
   std::srand(seed);
+  for (int i = 0; i < before; ++i) std::rand();
   for (int x = 0; x < 64; ++x)
     for (int y = 0; y < 48; ++y) {
       int v = n;
@@ -220,19 +226,57 @@ std::vector<uint8_t> referenceNoise(int n, unsigned seed) {
 TEST_F(FastPathGameTest, BouncerNoiseIsThePlainRandLoop) {
   Tileset.clear();  // no sprites: only the noise is drawn
   Bouncer game;
-  for (int n : {48, 47, 32, 17, 5, 2, 1})
-    for (unsigned seed : {1u, 77u, 4000000000u}) {
-      seedGameRandom(seed);
-      game.freezeTimer = n;
-      game.draw();
-      const std::vector<uint8_t> expected = referenceNoise(n, seed);
-      for (int x = 0; x < 64; ++x)
-        for (int y = 0; y < 48; ++y)
-          ASSERT_EQ(std::memcmp(game.rgbPixels + 3 * (x * 64 + y), Palette[expected[x * 64 + y]], 3), 0)
-              << "n " << n << " seed " << seed << " at " << x << "," << y;
-      // The generator stands where the plain loop left the library's.
-      ASSERT_EQ(gameRand(), std::rand()) << n << " " << seed;
+  // Beside the freeze's own values, n past the byte-wide remainders (drawn
+  // one at a time); started at several places in the generator's pool.
+  const int pool = GameRandom::pool;
+  for (int n : {48, 47, 32, 17, 5, 2, 1, 256, 257, 100000})
+    for (unsigned seed : {1u, 77u, 4000000000u})
+      for (int before : {0, 1, pool - 310 - 1, pool - 310 + 5, 2 * pool - 310 - 60000}) {
+        seedGameRandom(seed);
+        for (int i = 0; i < before; ++i) gameRand();
+        game.freezeTimer = n;
+        game.draw();
+        const std::vector<uint8_t> expected = referenceNoise(n, seed, before);
+        for (int x = 0; x < 64; ++x)
+          for (int y = 0; y < 48; ++y)
+            ASSERT_EQ(std::memcmp(game.rgbPixels + 3 * (x * 64 + y), Palette[expected[x * 64 + y]], 3), 0)
+                << "n " << n << " seed " << seed << " after " << before << " at " << x << "," << y;
+        // The generator stands where the plain loop left the library's.
+        ASSERT_EQ(gameRand(), std::rand()) << n << " " << seed << " " << before;
+      }
+}
+
+TEST(FreezeNoise, AnyStartsOfTheSideWalksGiveTheSingleWalksPixels) {
+  // The side walks start at guesses; whether they meet the right walk at
+  // once, late or never, the pixels and the words drawn stay the same. The
+  // guesses: the expected spacing, walks that start on top of each other,
+  // a little off, past the end of the pixels, and (at n = 1, where every
+  // pixel draws exactly 16 numbers) off by one, so that no walk ever meets.
+  std::mt19937 random(4);
+  std::vector<uint32_t> words(17 * 3072);
+  std::vector<uint8_t> remainders(words.size());
+  for (uint32_t n : {1u, 2u, 3u, 48u, 255u, 256u}) {
+    for (uint32_t& w : words) w = random();
+    // The plain walk over the same words, and where each pixel ends.
+    std::vector<uint8_t> expected(3072);
+    std::vector<int> ends(3072);
+    int at = 0;
+    for (int i = 0; i < 3072; ++i) {
+      uint32_t v = n;
+      for (int k = 0; k < 8; ++k)
+        if (v >= (words[at++] >> 1) % n) v = (words[at++] >> 1) % n;
+      expected[i] = v > 0 ? static_cast<uint8_t>(3 + (words[at++] >> 1) % 3) : 0;
+      ends[i] = at;
     }
+    for (int count : {3072, 1000, 37, 5, 1})
+      for (double spacing : {0.0, 1.0, 16.0 * 768 + 1, 13.0 * count / 4 * 1.3, 1e12}) {
+        std::vector<uint8_t> colours(static_cast<size_t>(count), 99);
+        const int drawn = freezeNoise(words.data(), remainders.data(), n, count, colours.data(), spacing);
+        ASSERT_EQ(drawn, ends[count - 1]) << "n " << n << " count " << count << " spacing " << spacing;
+        ASSERT_TRUE(std::equal(colours.begin(), colours.end(), expected.begin()))
+            << "n " << n << " count " << count << " spacing " << spacing;
+      }
+  }
 }
 
 TEST(WeirdField, VectorsPaintThePlainLoopsPicture) {
