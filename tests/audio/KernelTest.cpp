@@ -45,7 +45,8 @@ TEST(MixKernels, TheMachineOffersItsBestLevel) {
   EXPECT_EQ(currentMixLevel(), MixLevel::scalar);
   setMixLevel(bestMixLevel());
 #if QUORVEL_X86_VECTORS && defined(__x86_64__)
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) {
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("fma")) {
     EXPECT_EQ(bestMixLevel(), MixLevel::avx512);
   }
 #endif
