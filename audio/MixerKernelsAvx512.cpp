@@ -41,7 +41,6 @@ inline void vstoreAcc(int32_t* p, VI acc) {
 inline VD vloadSums(const int32_t* p) {
   return _mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
 }
-inline VD vadd(VD a, VD b) { return _mm512_add_pd(a, b); }
 inline VD vsub(VD a, VD b) { return _mm512_sub_pd(a, b); }
 inline VD vmul(VD a, VD b) { return _mm512_mul_pd(a, b); }
 inline VD vdiv(VD a, VD b) { return _mm512_div_pd(a, b); }
