@@ -297,6 +297,11 @@ inline int16_t limit(int32_t s, float& gain) {
 // is added in the same arithmetic as above, so the bytes and the state come
 // out the same.
 void mixVoicesVector(const MixKernels& kernels, int32_t* sums, int frames) {
+  // The voices that play through the whole step go in three sets by how they
+  // scale, each set added in one pass (which fetches their frames ahead); a
+  // voice ending inside the step is added alone.
+  VoiceRun runs[3][voiceCount];
+  int counts[3] = {0, 0, 0};
   for (int v = 0; v < voiceCount; ++v) {
     if (!playing[v].load(std::memory_order_relaxed)) continue;
     Voice& voice = voices[v];
@@ -305,12 +310,19 @@ void mixVoicesVector(const MixKernels& kernels, int32_t* sums, int frames) {
     if (left <= 0) continue;
     const int n = std::min(frames, left);
     const StereoFrame* src = sample.data() + voice.position;
-    prefetchNext(src + n, std::min(left - n, chunkFrames));
     const VoiceScales scales = voiceScales(voice.pan, voice.volume);
-    kernels.addScaled(sums, src, n, scales.left, scales.right, scales.volume,
-                      scales.panned && sampleMayClip[voice.sampleId]);
+    const bool mayClip = scales.panned && sampleMayClip[voice.sampleId];
     voice.position += n;
+    if (n < frames) {
+      kernels.addScaled(sums, src, n, scales.left, scales.right, scales.volume, mayClip);
+      continue;
+    }
+    const VoiceKind kind = !scales.panned ? VoiceKind::unpanned : (mayClip ? VoiceKind::clamped : VoiceKind::panned);
+    runs[static_cast<int>(kind)][counts[static_cast<int>(kind)]++] =
+        VoiceRun{src, {scales.left, scales.right}, scales.volume};
   }
+  for (int kind = 0; kind < 3; ++kind)
+    if (counts[kind] > 0) kernels.addVoices(sums, runs[kind], counts[kind], frames, static_cast<VoiceKind>(kind));
 }
 
 // The layer gains of the vector loops: the first `active` layers take part

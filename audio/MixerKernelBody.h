@@ -49,6 +49,55 @@ void addScaled(int32_t* sums, const StereoFrame* src, int frames, double scaleLe
   }
 }
 
+// How far ahead of the frames being mixed a source's frames are fetched.
+constexpr int fetchAheadBytes = 256;
+inline void fetchAhead(const int16_t* values) {
+  __builtin_prefetch(reinterpret_cast<const char*>(values) + fetchAheadBytes);
+}
+
+// The voices a few vectors of sums at a time (addVoices in MixerKernels.h).
+// Unpanned, value x 1 is the value; panned, the clamp only where asked.
+constexpr int voiceBlock = 4 * NL;
+template <VoiceKind kind>
+void addVoicesOf(int32_t* sums, const VoiceRun* runs, int count, int frames) {
+  const int n = 2 * frames;
+  const VD low = vset1(-32768.0), high = vset1(32767.0);
+  int i = 0;
+  for (; i + voiceBlock <= n; i += voiceBlock) {
+    VI acc[4];
+    for (int j = 0; j < 4; ++j) acc[j] = vloadAcc(sums + i + j * NL);
+    for (int v = 0; v < count; ++v) {
+      const VoiceRun& run = runs[v];
+      const int16_t* x = values(run.src) + i;
+      fetchAhead(x);
+      const VD gain = vset1(run.volume);
+      const VD scale = vloadPair(run.scale);
+      for (int j = 0; j < 4; ++j) {
+        VD a = vload16(x + j * NL);
+        if (kind != VoiceKind::unpanned) {
+          a = vmul(a, scale);
+          if (kind == VoiceKind::clamped) a = vmin(vmax(a, low), high);
+          a = vtrunc(a);
+        }
+        acc[j] = vaccumulate(acc[j], vmul(a, gain));
+      }
+    }
+    for (int j = 0; j < 4; ++j) vstoreAcc(sums + i + j * NL, acc[j]);
+  }
+  if (i == n) return;
+  for (int v = 0; v < count; ++v)
+    addScaled(sums + i, runs[v].src + i / 2, (n - i) / 2, runs[v].scale[0], runs[v].scale[1], runs[v].volume,
+              kind == VoiceKind::clamped);
+}
+
+void addVoices(int32_t* sums, const VoiceRun* runs, int count, int frames, VoiceKind kind) {
+  switch (kind) {
+    case VoiceKind::unpanned: addVoicesOf<VoiceKind::unpanned>(sums, runs, count, frames); break;
+    case VoiceKind::panned: addVoicesOf<VoiceKind::panned>(sums, runs, count, frames); break;
+    case VoiceKind::clamped: addVoicesOf<VoiceKind::clamped>(sums, runs, count, frames); break;
+  }
+}
+
 void addLayer(int32_t* sums, const StereoFrame* src, int frames, const double* gain) {
   const int n = 2 * frames;
   const VD scale = vset1(layerScale);
@@ -75,10 +124,12 @@ constexpr int layerVectors = (layerCount + NL - 1) / NL;
 #endif
 
 // x rounded on its bits to float's precision (see roundToFloat), two doubles.
+// (The constant is added to the bits beside the shift, not after it, which
+// keeps the chain of dependent steps one operation shorter.)
 inline __m128d roundBits128(__m128d x) {
   const __m128i b = _mm_castpd_si128(x);
   const __m128i even = _mm_and_si128(_mm_srli_epi64(b, 29), _mm_set1_epi64x(1));
-  const __m128i up = _mm_add_epi64(b, _mm_add_epi64(even, _mm_set1_epi64x(0x0FFFFFFF)));
+  const __m128i up = _mm_add_epi64(_mm_add_epi64(b, _mm_set1_epi64x(0x0FFFFFFF)), even);
   return _mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~0x1FFFFFFFLL)));
 }
 
@@ -166,7 +217,9 @@ ALWAYS_INLINE void stepLayerFrame(LayerLanes& s, double (*gainAt)[layerGainRow],
   UNROLL_LAYERS
   for (int g = 0; g < layerVectors; ++g) {
     const VD d = roundToFloat<exact>(vsub(s.target[g], s.gain[g]));
-    s.gain[g] = vadd(s.gain[g], vmul(d, s.rate[g]));
+    // d and the rate are floats, so their product is exact in double and
+    // the fused multiply-add rounds once, as the addition alone does.
+    s.gain[g] = vmuladdExact(d, s.rate[g], s.gain[g]);
     if (first) s.target[g] = vblend(s.fadesOut[g], vset1(0.0), s.target[g]);
     draws[g] = vand(s.mayDraw[g], vand(vless(d, near), vless(farBelow, d)));
     drew |= vbits(draws[g]);
@@ -206,19 +259,27 @@ void stepLayers(LayerStep& step, double (*gainAt)[layerGainRow], int frames) {
 // One frame of the limiter's gain recursion, as two doubles (left, right)
 // holding float values: a loud sum (ask negated) sets g = min(g, -ask);
 // otherwise g = float(g + (ask - g) x 0.01).
-template <bool exact>
+//
+// fused: ask holds t x 0.01 in place of the target t, and the recovery is
+// float(g x 0.99 + t x 0.01) in one fused multiply-add. That is the same
+// real number as g + (t - g) x 0.01, rounded once; the two-step form also
+// rounds only once where t - g and (t - g) x 0.01 are exact, which holds
+// for every gain in [2^-6, 2) (t - g then needs at most 29 bits, the rate 23;
+// and 0.99 = 1 - 0.01 and t x 0.01 are exact). limit takes this form only
+// when every gain of the call stays in that range.
+constexpr double limiterKeep = 1.0 - limiterRecovery;
+template <bool exact, bool fused>
 ALWAYS_INLINE __m128d limiterFrame(__m128d g, const double* ask) {
   const __m128d rate = _mm_set1_pd(limiterRecovery), zero = _mm_setzero_pd();
   const __m128d a = _mm_loadu_pd(ask);
-  const __m128d loud = _mm_cmplt_pd(a, zero);
   const __m128d dropped = _mm_min_pd(g, _mm_sub_pd(zero, a));
-  const __m128d y = _mm_add_pd(g, _mm_mul_pd(_mm_sub_pd(a, g), rate));
+  const __m128d y = fused ? muladd128(g, _mm_set1_pd(limiterKeep), a) : _mm_add_pd(g, _mm_mul_pd(_mm_sub_pd(a, g), rate));
   const __m128d recovered = roundToFloat128<exact>(y);
-  return _mm_blendv_pd(recovered, dropped, loud);
+  return select128(less128(a, zero), dropped, recovered);
 }
 
 // The limiter's gains over frames frames, and the layer steps of ahead.
-template <bool exact>
+template <bool exact, bool fused>
 void limiterGains(const double* ask, double* gains, int frames, float* gainOut, LayerStep* ahead,
                   double (*gainAt)[layerGainRow], int aheadFrames) {
   __m128d g = _mm_set_pd(gainOut[1], gainOut[0]);
@@ -227,14 +288,14 @@ void limiterGains(const double* ask, double* gains, int frames, float* gainOut, 
     LayerLanes lanes{};
     loadLanes(*ahead, lanes);
     for (; k < aheadFrames; ++k) {
-      g = limiterFrame<exact>(g, ask + 2 * k);
+      g = limiterFrame<exact, fused>(g, ask + 2 * k);
       _mm_storeu_pd(gains + 2 * k, g);
       stepLayerFrame<exact>(lanes, gainAt, k, k == 0);
     }
     storeLanes(lanes, *ahead);
   }
   for (; k < frames; ++k) {
-    g = limiterFrame<exact>(g, ask + 2 * k);
+    g = limiterFrame<exact, fused>(g, ask + 2 * k);
     _mm_storeu_pd(gains + 2 * k, g);
   }
   double last[2];
@@ -243,30 +304,45 @@ void limiterGains(const double* ask, double* gains, int frames, float* gainOut, 
   gainOut[1] = static_cast<float>(last[1]);
 }
 
+inline bool inFusedRange(float gain) { return gain >= 0x1p-6f && gain < 2.0f; }
+
 void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out, LayerStep* ahead,
            double (*gainAt)[layerGainRow], int aheadFrames) {
   const int n = 2 * frames;
   // First, a vector at a time, what each sum asks of the gain: for a loud sum
   // (above the ceiling) float(16383 / m), stored negated; otherwise the
   // recovery target t = float(1 - (max(m / 16383, 0.5) - 0.5) x 0.5).
-  double ask[2 * mixChunkFrames];
-  const VD bound = vset1(ceiling), half = vset1(0.5), one = vset1(1.0);
+  // The loudest sum bounds how far the gains can drop in this call (see
+  // limiterFrame): 16383 / m stays at 2^-6 or above up to m = 64 x 16383.
+  // fusedAsk: the same asks with t x 0.01 in place of each target t.
+  double ask[2 * mixChunkFrames], fusedAsk[2 * mixChunkFrames];
+  const VD bound = vset1(ceiling), half = vset1(0.5), one = vset1(1.0), rate = vset1(limiterRecovery);
+  VD loudest = vset1(0.0);
   int i = 0;
   for (; i + NL <= n; i += NL) {
     const VD m = vabs(vloadSums(sums + i));
+    loudest = vmax(loudest, m);
     const VM loud = vless(bound, m);
     const VD q = vdiv(vblend(loud, bound, m), vblend(loud, m, bound));
     const VD t = vroundToFloat(vsub(one, vmul(vsub(vmax(q, half), half), half)));
-    vstore(ask + i, vblend(loud, vneg(vroundToFloat(q)), t));
+    const VD dropTo = vneg(vroundToFloat(q));
+    vstore(ask + i, vblend(loud, dropTo, t));
+    vstore(fusedAsk + i, vblend(loud, dropTo, vmul(t, rate)));
   }
+  double peak[NL];
+  vstore(peak, loudest);
+  double loudestSum = 0.0;
+  for (int j = 0; j < NL; ++j) loudestSum = peak[j] > loudestSum ? peak[j] : loudestSum;
   for (; i < n; ++i) {
     const int32_t s = sums[i];
     const double m = s < 0 ? -static_cast<double>(s) : static_cast<double>(s);
+    loudestSum = m > loudestSum ? m : loudestSum;
     const bool loud = m > ceiling;
     const double q = (loud ? ceiling : m) / (loud ? m : ceiling);
     const double x = q > 0.5 ? q : 0.5;
-    ask[i] = loud ? -static_cast<double>(static_cast<float>(q))
-                  : static_cast<double>(static_cast<float>(1.0 - (x - 0.5) * 0.5));
+    const double t = static_cast<double>(static_cast<float>(1.0 - (x - 0.5) * 0.5));
+    ask[i] = loud ? -static_cast<double>(static_cast<float>(q)) : t;
+    fusedAsk[i] = loud ? ask[i] : t * limiterRecovery;
   }
   // Then the gains, frame after frame, both channels at once: the only part
   // that depends on the frame before. Each step waits for the one before, so
@@ -274,9 +350,11 @@ void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out, LayerS
   // these, are stepped in the same loop and the two recursions overlap.
   double gains[2 * mixChunkFrames];
   if (needsExactRounding(ahead, gainOut)) {
-    limiterGains<true>(ask, gains, frames, gainOut, ahead, gainAt, aheadFrames);
+    limiterGains<true, false>(ask, gains, frames, gainOut, ahead, gainAt, aheadFrames);
+  } else if (hasFusedMultiplyAdd && inFusedRange(gainOut[0]) && inFusedRange(gainOut[1]) && loudestSum <= 64.0 * ceiling) {
+    limiterGains<false, true>(fusedAsk, gains, frames, gainOut, ahead, gainAt, aheadFrames);
   } else {
-    limiterGains<false>(ask, gains, frames, gainOut, ahead, gainAt, aheadFrames);
+    limiterGains<false, false>(ask, gains, frames, gainOut, ahead, gainAt, aheadFrames);
   }
   // And the output samples, a vector at a time.
   i = 0;
@@ -288,4 +366,4 @@ void limit(const int32_t* sums, int frames, float* gainOut, uint8_t* out, LayerS
   }
 }
 
-const MixKernels kernels = {addScaled, addLayer, stepLayers, limit};
+const MixKernels kernels = {addScaled, addVoices, addLayer, stepLayers, limit};

@@ -50,6 +50,18 @@ struct LayerStep {
   int lanes;                  // layers taking part (at most 9)
 };
 
+// A voice's run for addVoices: its frames from src, its pan factors (left,
+// right; 1 and 1 when unpanned) and its volume as mixed.
+struct VoiceRun {
+  const StereoFrame* src;
+  double scale[2];
+  double volume;
+};
+// How addVoices scales a set of voices: unpanned (the value itself at the
+// volume), panned without the clamp (no value x scale leaves 16 bits) and
+// panned with it.
+enum class VoiceKind { unpanned, panned, clamped };
+
 // One instruction set's loops. Sums are interleaved: sums[2k] left and
 // sums[2k + 1] right of frame k; "value" below is either channel.
 struct MixKernels {
@@ -59,6 +71,10 @@ struct MixKernels {
   // left out.
   void (*addScaled)(int32_t* sums, const StereoFrame* src, int frames, double scaleLeft, double scaleRight,
                     double volume, bool mayClip);
+  // addScaled for count voices at once, each over the same frames frames
+  // from its src: the sums of a few frames stay in registers while every
+  // voice adds to them, and each voice's next frames are fetched ahead.
+  void (*addVoices)(int32_t* sums, const VoiceRun* runs, int count, int frames, VoiceKind kind);
   // sums += trunc(gain[k] x trunc(value x 0.3)): a music layer frame k.
   void (*addLayer)(int32_t* sums, const StereoFrame* src, int frames, const double* gain);
   // frames steps of the layer gains; gainAt[i][k] receives layer i's gain

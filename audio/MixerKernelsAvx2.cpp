@@ -19,6 +19,11 @@ inline void vstore(double* p, VD x) { _mm256_storeu_pd(p, x); }
 inline VD vload16(const int16_t* p) {
   return _mm256_cvtepi32_pd(_mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
+inline VD vloadPair(const double* p) { return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(p)); }
+using VI = __m128i;  // four sums held in a register
+inline VI vloadAcc(const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline VI vaccumulate(VI acc, VD x) { return _mm_add_epi32(acc, _mm256_cvttpd_epi32(x)); }
+inline void vstoreAcc(int32_t* p, VI acc) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), acc); }
 inline VD vloadSums(const int32_t* p) { return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }
 inline VD vadd(VD a, VD b) { return _mm256_add_pd(a, b); }
 inline VD vsub(VD a, VD b) { return _mm256_sub_pd(a, b); }
@@ -33,7 +38,7 @@ inline VD vroundToFloat(VD x) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(x)); }
 inline VD vroundBits(VD x) {
   const __m256i b = _mm256_castpd_si256(x);
   const __m256i even = _mm256_and_si256(_mm256_srli_epi64(b, 29), _mm256_set1_epi64x(1));
-  const __m256i up = _mm256_add_epi64(b, _mm256_add_epi64(even, _mm256_set1_epi64x(0x0FFFFFFF)));
+  const __m256i up = _mm256_add_epi64(_mm256_add_epi64(b, _mm256_set1_epi64x(0x0FFFFFFF)), even);
   return _mm256_castsi256_pd(_mm256_and_si256(up, _mm256_set1_epi64x(~0x1FFFFFFFLL)));
 }
 inline void vaddTruncated(int32_t* sums, VD x) {
@@ -52,6 +57,13 @@ inline VM vnonzero(VD x) { return _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_NEQ
 inline VM vand(VM a, VM b) { return _mm256_and_pd(a, b); }
 inline unsigned vbits(VM m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
 inline VD vblend(VM m, VD a, VD b) { return _mm256_blendv_pd(b, a, m); }  // a where m
+// No fused multiply-add here: a x b + c in two steps (only ever used where
+// a x b is exact, so that it is the fused result too).
+constexpr bool hasFusedMultiplyAdd = false;
+inline VD vmuladdExact(VD a, VD b, VD c) { return vadd(vmul(a, b), c); }
+inline __m128d muladd128(__m128d a, __m128d b, __m128d c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
+inline __m128d less128(__m128d a, __m128d b) { return _mm_cmplt_pd(a, b); }
+inline __m128d select128(__m128d m, __m128d a, __m128d b) { return _mm_blendv_pd(b, a, m); }  // a where m
 
 #include "audio/MixerKernelBody.h"
 

@@ -24,6 +24,11 @@ inline __m128i load32(const void* p) {
   return _mm_cvtsi32_si128(bits);
 }
 inline VD vload16(const int16_t* p) { return _mm_cvtepi32_pd(_mm_cvtepi16_epi32(load32(p))); }
+inline VD vloadPair(const double* p) { return _mm_loadu_pd(p); }
+using VI = __m128i;  // two sums held in the low half of a register
+inline VI vloadAcc(const int32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline VI vaccumulate(VI acc, VD x) { return _mm_add_epi32(acc, _mm_cvttpd_epi32(x)); }
+inline void vstoreAcc(int32_t* p, VI acc) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), acc); }
 inline VD vloadSums(const int32_t* p) { return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
 inline VD vadd(VD a, VD b) { return _mm_add_pd(a, b); }
 inline VD vsub(VD a, VD b) { return _mm_sub_pd(a, b); }
@@ -52,6 +57,13 @@ inline VM vnonzero(VD x) { return _mm_cmpneq_pd(x, _mm_setzero_pd()); }
 inline VM vand(VM a, VM b) { return _mm_and_pd(a, b); }
 inline unsigned vbits(VM m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
 inline VD vblend(VM m, VD a, VD b) { return _mm_blendv_pd(b, a, m); }  // a where m
+// No fused multiply-add here: a x b + c in two steps (only ever used where
+// a x b is exact, so that it is the fused result too).
+constexpr bool hasFusedMultiplyAdd = false;
+inline VD vmuladdExact(VD a, VD b, VD c) { return vadd(vmul(a, b), c); }
+inline __m128d muladd128(__m128d a, __m128d b, __m128d c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
+inline __m128d less128(__m128d a, __m128d b) { return _mm_cmplt_pd(a, b); }
+inline __m128d select128(__m128d m, __m128d a, __m128d b) { return _mm_blendv_pd(b, a, m); }  // a where m
 
 #include "audio/MixerKernelBody.h"
 

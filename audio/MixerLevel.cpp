@@ -14,7 +14,7 @@ bool processorSupports(MixLevel level) {
     case MixLevel::avx2: return __builtin_cpu_supports("avx2");
     case MixLevel::avx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512vl");
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("fma");
   }
   return false;
 #else

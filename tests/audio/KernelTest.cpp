@@ -3,7 +3,7 @@
 // Every int16 value in both channels, at the pans a source on the 1024-unit
 // screen has (x / 1024 - 0.5 for x every 32 units, beyond both edges and across the
 // dead zone) and every volume the games use, through each loop set this
-// processor offers; and every value through the layer
+// processor offers, alone and as one of a set of voices; and every value through the layer
 // loop at gains along a fade. The expected sums are panFrame's frame times
 // the volume, truncated: what the scalar mixer adds. And the layer gains
 // stepped inside the limiter's loop against the same steps taken alone.
@@ -45,7 +45,8 @@ TEST(MixKernels, TheMachineOffersItsBestLevel) {
   EXPECT_EQ(currentMixLevel(), MixLevel::scalar);
   setMixLevel(bestMixLevel());
 #if QUORVEL_X86_VECTORS && defined(__x86_64__)
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) {
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("fma")) {
     EXPECT_EQ(bestMixLevel(), MixLevel::avx512);
   }
 #endif
@@ -93,6 +94,22 @@ TEST(MixKernels, AVoiceAddsExactlyWhatTheScalarMixerAdds) {
         sums = start;
         kernels.addScaled(sums.data() + 2 * first, frames.data() + first, count, scales.left, scales.right, v, false);
         ASSERT_TRUE(std::equal(sums.begin() + 2 * first, sums.begin() + 2 * (first + count), expected.begin() + 2 * first));
+        // As one of a set of voices added together: the same voice twice
+        // more, from the same frames, adds the same again each time.
+        const VoiceRun run{frames.data(), {scales.left, scales.right}, v};
+        const VoiceRun three[] = {run, run, run};
+        const VoiceKind kind = scales.panned ? VoiceKind::clamped : VoiceKind::unpanned;
+        sums = start;
+        kernels.addVoices(sums.data(), three, 3, n, kind);
+        for (size_t i = 0; i < sums.size(); ++i) ASSERT_EQ(sums[i], start[i] + 3 * (expected[i] - start[i])) << i;
+        // Unclamped over the values that cannot clip, and a step whose end
+        // does not fill the loop's vectors.
+        if (scales.panned) {
+          const VoiceRun inside{frames.data() + first, {scales.left, scales.right}, v};
+          sums = start;
+          kernels.addVoices(sums.data() + 2 * first, &inside, 1, count, VoiceKind::panned);
+          ASSERT_TRUE(std::equal(sums.begin() + 2 * first, sums.begin() + 2 * (first + count), expected.begin() + 2 * first));
+        }
       }
     }
   }
@@ -249,6 +266,56 @@ TEST(MixKernels, LayerGainsNearTheBottomOfFloatsRangeStepAsTheScalarMixersDo) {
       for (int i = 0; i < musicLayerCount; ++i) {
         EXPECT_TRUE(std::equal(gainAt[i], gainAt[i] + frames, expected[i])) << "layer " << i;
         EXPECT_EQ(step.gain[i], last[i]) << "layer " << i;
+      }
+    }
+  }
+}
+
+// The limiter's loops against its arithmetic written out frame by frame,
+// from gains at and beside the edges of the range where the AVX-512 loop
+// recovers in one fused multiply-add (2^-6 and 2), with sums that keep the
+// gains inside it and sums loud enough to drop them out of it.
+TEST(MixKernels, TheLimiterGivesTheScalarMixersBytesAndGains) {
+  const std::vector<MixLevel> levels = vectorLevels();
+  if (levels.empty()) GTEST_SKIP() << "no vector loops on this processor";
+  const float startGains[] = {1.0f,  0.7f, 0x1p-6f, std::nextafter(0x1p-6f, 0.0f), 0.0201f,
+                              1.5f,  std::nextafter(2.0f, 0.0f), 2.0f, 3.0f, 0.001f, 0.0f};
+  const int32_t peaks[] = {8000, 90000, 64 * 16383, 64 * 16383 + 1, 3000000};
+  for (float startGain : startGains) {
+    for (int32_t peak : peaks) {
+      std::vector<int32_t> sums(2 * mixChunkFrames);
+      for (size_t i = 0; i < sums.size(); ++i)
+        sums[i] = static_cast<int32_t>(i * 7919u % (2u * static_cast<uint32_t>(peak) + 1u)) - peak;
+      sums[sums.size() / 3] = peak;  // the peak itself, in the middle of the call
+      for (int frames : {mixChunkFrames, 37}) {
+        float expected[2] = {startGain, 0.7f};
+        std::vector<uint8_t> expectedBytes(4 * static_cast<size_t>(frames));
+        for (int k = 0; k < frames; ++k)
+          for (int c = 0; c < 2; ++c) {
+            const int32_t s = sums[static_cast<size_t>(2 * k + c)];
+            const double m = std::fabs(static_cast<double>(s));
+            float& g = expected[c];
+            if (m > 16383) {
+              g = static_cast<float>(std::min(static_cast<double>(g), 16383 / m));
+            } else {
+              const double x = std::max(m / 16383, 0.5);
+              const float t = static_cast<float>(1 - (x - 0.5) * 0.5);
+              g = static_cast<float>(g + (static_cast<double>(t) - g) * static_cast<double>(0.01f));
+            }
+            const uint16_t out = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int32_t>(s * static_cast<double>(g))));
+            expectedBytes[static_cast<size_t>(4 * k + 2 * c)] = static_cast<uint8_t>(out & 0xFF);
+            expectedBytes[static_cast<size_t>(4 * k + 2 * c + 1)] = static_cast<uint8_t>(out >> 8);
+          }
+        for (MixLevel level : levels) {
+          SCOPED_TRACE(testing::Message() << mixLevelName(level) << " gain " << startGain << " peak " << peak
+                                          << " frames " << frames);
+          float gains[2] = {startGain, 0.7f};
+          std::vector<uint8_t> bytes(4 * static_cast<size_t>(frames));
+          mixKernels(level)->limit(sums.data(), frames, gains, bytes.data(), nullptr, nullptr, 0);
+          EXPECT_TRUE(bytes == expectedBytes);
+          EXPECT_EQ(gains[0], expected[0]);
+          EXPECT_EQ(gains[1], expected[1]);
+        }
       }
     }
   }
