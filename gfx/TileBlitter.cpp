@@ -146,6 +146,40 @@ __attribute__((target("sse4.1"))) void blitMirroredSse41(const Placement& p) {
   }
 }
 
+bool wideBlitAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+// Thirty-two bytes at a time for columns of 32 or more: the same merge, the
+// reversal a byte shuffle within each half and then a swap of the halves.
+__attribute__((target("avx2"))) inline __m256i merged32(const uint8_t* column, const uint8_t* out,
+                                                       int S, int j) {
+  const __m256i reverse = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+                                           15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i halves = _mm256_shuffle_epi8(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + S - 32 - j)), reverse);
+  const __m256i source = _mm256_permute4x64_epi64(halves, 0x4E);
+  const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
+  const __m256i keep = _mm256_cmpeq_epi8(source, _mm256_setzero_si256());
+  const __m256i written =
+      _mm256_andnot_si256(_mm256_cmpeq_epi8(source, _mm256_set1_epi8(16)), source);
+  return _mm256_blendv_epi8(written, below, keep);
+}
+
+__attribute__((target("avx2"))) void blitMirroredAvx2(const Placement& p) {
+  const int S = p.S, T = p.T, jBegin = p.jBegin, jEnd = p.jEnd;
+  uint8_t* out = p.pixels + (p.x0 + p.iBegin) * T + p.y0;
+  const uint8_t* column = p.img + p.iBegin * S;
+  const int last = jEnd - 32;
+  for (int i = p.iBegin; i < p.iEnd; ++i, out += T, column += S) {
+    const __m256i tail = merged32(column, out, S, last);
+    for (int j = jBegin; j < last; j += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), merged32(column, out, S, j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + last), tail);
+  }
+}
+
 #endif  // QUORVEL_X86_VECTORS
 
 }  // namespace
@@ -161,6 +195,10 @@ void drawTile(int tileIndex, Game* game, int frameRow, int frameColumn, int x, i
   Placement p;
   if (!place(tileIndex, game, frameRow, frameColumn, x, y, orientation, p)) return;
 #if QUORVEL_X86_VECTORS
+  if (orientation == 4 && p.jEnd - p.jBegin >= 32 && wideBlitAvailable()) {
+    blitMirroredAvx2(p);
+    return;
+  }
   if (orientation == 4 && vectorBlitAvailable()) {
     blitMirroredSse41(p);
     return;

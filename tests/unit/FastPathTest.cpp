@@ -184,14 +184,14 @@ TEST_F(FastPathGameTest, MirroredBlitMatchesThePlainLoopsInEveryOrientation) {
   // Tiles of every size the games use and odd ones, elements 0..16 with
   // plenty of transparent and black ones.
   Tileset.clear();
-  for (int size : {1, 3, 8, 16, 17, 24, 31, 32, 64}) {
+  for (int size : {1, 3, 8, 16, 17, 24, 31, 32, 33, 48, 64}) {
     Tile t = solidTile(size, 2, 2, 1);
     for (uint8_t& e : t.data) e = static_cast<uint8_t>(random() % 3 == 0 ? 0 : random() % 17);
     Tileset.push_back(t);
   }
   Canvas fast, plain;
   constexpr int canvasBytes = 64 * 64;
-  for (int round = 0; round < 1000; ++round) {
+  for (int round = 0; round < 3000; ++round) {
     // Only the 64 x 64 framebuffer of this game is ever written.
     for (int k = 0; k < canvasBytes; ++k) fast.pixels[k] = plain.pixels[k] = static_cast<uint8_t>(random() % 16);
     const int tile = static_cast<int>(random() % Tileset.size());
