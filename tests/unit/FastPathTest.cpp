@@ -315,6 +315,48 @@ TEST(SliceTextureRows, StepsGiveTheDivisionsQuotients) {
       }
 }
 
+TEST(WallSliceFill, VectorsPaintThePlainLoopsColumn) {
+  // Slice heights from a single row through the picture's height to walls
+  // at no distance; tiles smaller than, equal to and larger than 16 (the
+  // small ones take the plain loop either way, and must still match); every
+  // texture column; the slice as the ray caster clips it, and parts of it
+  // that start, end or lie inside it, down to single rows; pictures of
+  // several even heights, so the slice sits at different places in the column.
+  std::mt19937 random(12);
+  std::vector<int32_t> heights;
+  for (int32_t l = 1; l <= 160; ++l) heights.push_back(l);
+  for (int32_t l : {255, 256, 1000, 4097, 65536, 1 << 30, 2147483647}) heights.push_back(l);
+  constexpr int length = 64;
+  for (int S : {4, 15, 16, 17, 32}) {
+    // Texels of every kind: 0, 16 (black) and the colours between.
+    std::vector<uint8_t> image(static_cast<size_t>(S) * S);
+    for (uint8_t& b : image) b = static_cast<uint8_t>(random() % 17);
+    for (int H : {48, 64, 30, 2})
+      for (int32_t l : heights) {
+        const int32_t start = std::max(H / 2 - l / 2, 0), end = std::min(H / 2 + l / 2, H - 1);
+        std::vector<std::pair<int32_t, int32_t>> spans = {{start, end}, {start, end - 1},
+                                                          {start + 1, end}, {start, start + 1},
+                                                          {end - 1, end}, {start + 3, end - 5}};
+        for (int k = 0; k < 4; ++k) {
+          const int32_t a = start + static_cast<int32_t>(random() % (end - start + 1));
+          spans.emplace_back(a, a + static_cast<int32_t>(random() % (end - a + 1)));
+        }
+        for (const auto& [from, to] : spans) {
+          if (from < start || to > end) continue;
+          for (int u = 0; u < S; ++u) {
+            const uint8_t* texels = image.data() + static_cast<size_t>(u) * S;
+            std::vector<uint8_t> fast(length), plain(length);
+            for (int y = 0; y < length; ++y) fast[y] = plain[y] = static_cast<uint8_t>(40 + y);
+            fillWallSlice(H, l, from, to, texels, S, fast.data(), length, true);
+            fillWallSlice(H, l, from, to, texels, S, plain.data(), length, false);
+            ASSERT_EQ(fast, plain) << "tile " << S << " H " << H << " height " << l << " rows "
+                                   << from << ".." << to << " texture column " << u;
+          }
+        }
+      }
+  }
+}
+
 TEST(FrameHash, EveryByteOfEveryTextureAndViewportCounts) {
   headless::reset();
   std::vector<uint8_t> rgb(32 * 32 * 3, 7);
