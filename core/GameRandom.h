@@ -9,13 +9,17 @@
 
 struct GameRandom {
   static constexpr int lag = 31;
-  // Words computed ahead in one go: enough for a whole frame of the freeze
-  // noise (3 072 pixels of at most 17 draws) to be looked at at once.
+  // The most words looked at at once: enough for a whole frame of the freeze
+  // noise (3 072 pixels of at most 17 draws).
   static constexpr int pool = 65536;
+  // Words computed in one go when fewer are asked for (single draws).
+  static constexpr int chunk = 4096;
   // words[0 .. lag) are the last generated words before words[lag]; the
-  // next output is words[lag + next] >> 1.
-  uint32_t words[lag + pool + 1];  // the last word is scratch for the vector fill
-  int next = pool;
+  // next output is words[lag + next] >> 1; words[lag .. lag + ready) are
+  // computed.
+  uint32_t words[lag + pool];
+  int next = 0;
+  int ready = 0;
   bool seeded = false;
 };
 extern GameRandom gameRandom;
@@ -23,13 +27,13 @@ extern GameRandom gameRandom;
 // The same as srand(seed) followed by rand() calls.
 void seedGameRandom(unsigned seed);
 
-// Computes the words ahead so that at least count (<= pool) are ready.
+// Computes words ahead so that at least count (<= pool) are ready.
 void refillGameRandom(int count);
 
 // rand(): 0 .. 2^31 - 1.
 inline int gameRand() {
   GameRandom& g = gameRandom;
-  if (g.next == GameRandom::pool) refillGameRandom(1);
+  if (g.next == g.ready) refillGameRandom(1);
   return static_cast<int>(g.words[GameRandom::lag + g.next++] >> 1);
 }
 
@@ -37,7 +41,16 @@ inline int gameRand() {
 // a caller that used k of them calls skipGameRandom(k).
 inline const uint32_t* peekGameRandom(int count) {
   GameRandom& g = gameRandom;
-  if (GameRandom::pool - g.next < count) refillGameRandom(count);
+  if (g.ready - g.next < count) refillGameRandom(count);
   return g.words + GameRandom::lag + g.next;
 }
 inline void skipGameRandom(int count) { gameRandom.next += count; }
+
+// The loops that compute the words, one for each instruction set; the
+// processor is asked once which ones it has.
+enum class RandomFillLevel { plain, sse2, avx512 };
+bool randomFillLevelAvailable(RandomFillLevel level);
+RandomFillLevel randomFillLevel();  // the best available
+// Fills w[from .. end) by the recurrence from the 31 words before from
+// (from >= 31), as the generator does at level.
+void fillRandomWordsAt(RandomFillLevel level, uint32_t* w, int from, int end);

@@ -119,6 +119,57 @@ TEST(GameRandom, GivesTheLibrarySequenceSeededAndUnseeded) {
   }
 }
 
+TEST(GameRandom, EveryFillLevelGivesThePlainLoopsWords) {
+  // Starts and ends that are not multiples of any vector width, ranges
+  // shorter than a vector's warm-up, and whole pools; nothing past the end
+  // is written.
+  constexpr int lag = GameRandom::lag, size = lag + GameRandom::pool + 64;
+  std::mt19937 random(8);
+  std::vector<uint32_t> start(size), expected(size), words(size);
+  for (uint32_t& w : start) w = random();
+  const std::pair<int, int> ranges[] = {{31, 32}, {31, 47}, {31, 48}, {31, 63}, {31, 64},  {31, 95},
+                                        {32, 79}, {33, 200}, {47, 1000}, {100, 117}, {31, lag + GameRandom::pool},
+                                        {40, size - 1}, {31 + 4096, size - 3}};
+  for (RandomFillLevel level : {RandomFillLevel::plain, RandomFillLevel::sse2, RandomFillLevel::avx512}) {
+    if (!randomFillLevelAvailable(level)) continue;
+    for (auto [from, end] : ranges) {
+      expected = start;
+      for (int i = from; i < end; ++i) expected[i] = expected[i - 31] + expected[i - 3];
+      words = start;
+      fillRandomWordsAt(level, words.data(), from, end);
+      ASSERT_TRUE(words == expected) << static_cast<int>(level) << " " << from << ".." << end;
+    }
+  }
+}
+
+TEST(GameRandom, PeeksOfAnySizeAcrossRefillsGiveTheLibrarySequence) {
+  // Peeks around a chunk and the pool, drawing none, some or all of them,
+  // so that refills compute on in place and move the kept words alike.
+  constexpr int total = 600000;
+  std::vector<int> library(total + GameRandom::pool);
+  for (unsigned seed : {1u, 5u, 3000000000u}) {
+    std::srand(seed);
+    for (int& r : library) r = std::rand();
+    seedGameRandom(seed);
+    const int sizes[] = {GameRandom::pool, 1, GameRandom::chunk + 1, 17 * 3072, GameRandom::pool - 1,
+                         GameRandom::chunk, 3, GameRandom::chunk - 1, 40000};
+    int at = 0;
+    for (int round = 0; at < total; ++round) {
+      const int n = sizes[round % 9];
+      const uint32_t* words = peekGameRandom(n);
+      for (int j = 0; j < n; ++j)
+        ASSERT_EQ(static_cast<int>(words[j] >> 1), library[at + j]) << seed << " round " << round << " word " << j;
+      const int drawn = round % 4 == 0 ? n : round % 4 == 1 ? 0 : n * 3 / 4;
+      skipGameRandom(drawn);
+      at += drawn;
+      if (round % 3 == 0) {
+        ASSERT_EQ(gameRand(), library[at]) << seed << " round " << round;
+        ++at;
+      }
+    }
+  }
+}
+
 TEST(Remainder, MatchesTheDivisionForEveryDivisorInUseAndLargeOnes) {
   std::mt19937 random(5);
   std::vector<uint32_t> divisors;
