@@ -25,10 +25,10 @@ void BM_RandomFill(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);
-  static const char* const names[] = {"plain", "sse2", "avx512"};
+  static const char* const names[] = {"plain", "sse2"};
   state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_RandomFill)->DenseRange(0, 2);
+BENCHMARK(BM_RandomFill)->DenseRange(0, 1);
 
 // The generator as the frozen Bouncer uses it each frame: peek 17 x 3 072
 // words, draw 40 000 of them.

@@ -30,47 +30,6 @@ __attribute__((target("sse2"))) void fillSse2(uint32_t* w, int i, int end) {
   }
   fillPlain(w, i, end);
 }
-
-// Sixteen words at a time by r[i] = r[i-18] + r[i-31] + r[i-34] + ... +
-// r[i-46] (the recurrence applied six times), with every term cut out of the
-// last three results held in registers (valignd), so that nothing stored is
-// read back while in flight: a load that straddles two stores not yet landed
-// waits for them, which is what holds the three-word loop back. The terms that wait on the newest result are
-// added last.
-// w[at + k ..] of the 32 words lo, hi (valignd), written with a defined
-// pass-through so that GCC's header does not warn of an undefined one.
-template <int k>
-__attribute__((target("avx512f"))) inline __m512i window(__m512i hi, __m512i lo) {
-  return _mm512_mask_alignr_epi32(lo, static_cast<__mmask16>(0xffff), hi, lo, k);
-}
-
-__attribute__((target("avx512f"))) void fillAvx512(uint32_t* w, int i, int end) {
-  // The longer form holds only where the words it skips over (i - 3 down to
-  // i - 15) obey the recurrence themselves: the first fifteen are computed
-  // one at a time, since the words before from (the seed's) need not.
-  const int wanted = i + 15 > 48 ? i + 15 : 48;
-  const int start = end < wanted ? end : wanted;
-  fillPlain(w, i, start);
-  if (i < start) i = start;
-  if (i + 16 > end) return fillPlain(w, i, end);
-  __m512i a = _mm512_loadu_si512(w + i - 48);
-  __m512i b = _mm512_loadu_si512(w + i - 32);
-  __m512i c = _mm512_loadu_si512(w + i - 16);
-  for (; i + 16 <= end; i += 16) {
-    // [a b c] holds w[i - 48 .. i); the term of lag L starts at 48 - L.
-    const __m512i far = _mm512_add_epi32(
-        _mm512_add_epi32(_mm512_add_epi32(window<14>(b, a), window<11>(b, a)),
-                         _mm512_add_epi32(window<8>(b, a), window<5>(b, a))),
-        window<2>(b, a));
-    const __m512i fresh = _mm512_add_epi32(window<1>(c, b), window<14>(c, b));
-    const __m512i v = _mm512_add_epi32(far, fresh);
-    _mm512_storeu_si512(w + i, v);
-    a = b;
-    b = c;
-    c = v;
-  }
-  fillPlain(w, i, end);
-}
 #endif
 
 void generate(uint32_t* w, int from, int end) {
@@ -85,7 +44,6 @@ bool randomFillLevelAvailable(RandomFillLevel level) {
   switch (level) {
     case RandomFillLevel::plain: return true;
     case RandomFillLevel::sse2: return __builtin_cpu_supports("sse2");
-    case RandomFillLevel::avx512: return __builtin_cpu_supports("avx512f");
   }
   return false;
 #else
@@ -94,7 +52,9 @@ bool randomFillLevelAvailable(RandomFillLevel level) {
 }
 
 RandomFillLevel randomFillLevel() {
-  for (RandomFillLevel level : {RandomFillLevel::avx512, RandomFillLevel::sse2})
+  // A sixteen-word AVX-512 fill from registers was faster on its own but made
+  // the whole frame slower here (512-bit work slows the core around it).
+  for (RandomFillLevel level : {RandomFillLevel::sse2})
     if (randomFillLevelAvailable(level)) return level;
   return RandomFillLevel::plain;
 }
@@ -104,7 +64,6 @@ void fillRandomWordsAt(RandomFillLevel level, uint32_t* w, int from, int end) {
   switch (level) {
     case RandomFillLevel::plain: break;
     case RandomFillLevel::sse2: return fillSse2(w, from, end);
-    case RandomFillLevel::avx512: return fillAvx512(w, from, end);
   }
 #else
   (void)level;

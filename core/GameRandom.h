@@ -48,7 +48,7 @@ inline void skipGameRandom(int count) { gameRandom.next += count; }
 
 // The loops that compute the words, one for each instruction set; the
 // processor is asked once which ones it has.
-enum class RandomFillLevel { plain, sse2, avx512 };
+enum class RandomFillLevel { plain, sse2 };
 bool randomFillLevelAvailable(RandomFillLevel level);
 RandomFillLevel randomFillLevel();  // the best available
 // Fills w[from .. end) by the recurrence from the 31 words before from

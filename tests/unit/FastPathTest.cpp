@@ -130,7 +130,7 @@ TEST(GameRandom, EveryFillLevelGivesThePlainLoopsWords) {
   const std::pair<int, int> ranges[] = {{31, 32}, {31, 47}, {31, 48}, {31, 63}, {31, 64},  {31, 95},
                                         {32, 79}, {33, 200}, {47, 1000}, {100, 117}, {31, lag + GameRandom::pool},
                                         {40, size - 1}, {31 + 4096, size - 3}};
-  for (RandomFillLevel level : {RandomFillLevel::plain, RandomFillLevel::sse2, RandomFillLevel::avx512}) {
+  for (RandomFillLevel level : {RandomFillLevel::plain, RandomFillLevel::sse2}) {
     if (!randomFillLevelAvailable(level)) continue;
     for (auto [from, end] : ranges) {
       expected = start;
