@@ -68,6 +68,34 @@ bool platformSetVideoMode(int& width, int& height) {
 }
 #endif
 
+#ifndef __EMSCRIPTEN__  // the browser's renderer needs no warming up
+namespace {
+
+// Set when the display is set up: the next nap draws one quad first.
+bool firstNapWarmsUp = false;
+
+// One quad drawn as every game's is, but black and one virtual unit small,
+// into the back buffer (with additive blending black adds nothing, and the
+// frame is cleared before anything is drawn on it). A software renderer
+// compiles the code of a state on the first draw in it, which would
+// otherwise delay the first frame.
+void drawWarmUpQuad() {
+  static const uint8_t black[3 * 256 * 256] = {};
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, black);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glDeleteTextures(1, &texture);
+}
+
+}  // namespace
+#endif
+
 void platformSetupDisplay(int width, int height, const float* quadVertices,
                           const float* quadTexCoords) {
   glViewport(0, 0, width, height);
@@ -94,6 +122,9 @@ void platformSetupDisplay(int width, int height, const float* quadVertices,
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glVertexPointer(2, GL_FLOAT, 0, quadVertices);
   glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords);
+#ifndef __EMSCRIPTEN__
+  firstNapWarmsUp = true;
+#endif
 }
 
 unsigned platformCreateTexture(const uint8_t* rgb256) {
@@ -141,7 +172,19 @@ bool platformPollEvent(PlatformEvent& event) {
 #ifndef __EMSCRIPTEN__  // the clock and the nap: see platform/web/WebPlatform.cpp
 uint32_t platformTicks() { return SDL_GetTicks(); }
 
-void platformDelay(uint32_t ms) { SDL_Delay(ms); }
+void platformDelay(uint32_t ms) {
+  // The main loop's first nap comes before its first tick: idle time in
+  // which the renderer can be made ready for the first frame.
+  if (firstNapWarmsUp) {
+    firstNapWarmsUp = false;
+    const uint32_t start = SDL_GetTicks();
+    drawWarmUpQuad();
+    const uint32_t spent = SDL_GetTicks() - start;
+    if (spent >= ms) return;
+    ms -= spent;
+  }
+  SDL_Delay(ms);
+}
 #endif
 
 bool platformOpenAudio(PlatformAudioCallback callback) {
