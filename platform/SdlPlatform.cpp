@@ -81,14 +81,7 @@ bool firstNapWarmsUp = false;
 // otherwise delay the first frame.
 void drawWarmUpQuad() {
   static const uint8_t black[3 * 256 * 256] = {};
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, black);
+  const GLuint texture = platformCreateTexture(black);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glDeleteTextures(1, &texture);
 }
