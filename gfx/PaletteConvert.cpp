@@ -164,27 +164,37 @@ __attribute__((target("avx2,popcnt"))) inline int convert32(const uint8_t* in, u
   return 32 - __builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(inside)));
 }
 
-__attribute__((target("avx2,popcnt"))) int64_t convertAvx2(const uint8_t* pixels, uint8_t* rgb,
-                                                            int w, int h, int s) {
-  const Tables& t = tables();
+// The tables in registers, for the 32-row and the 16-row steps.
+struct Avx2Tables {
   __m256i planes[3], spread[3][3];
   __m128i planes16[3], spread16[3][3];
+};
+
+__attribute__((target("avx2"))) inline Avx2Tables avx2Tables() {
+  const Tables& t = tables();
+  Avx2Tables v;
   for (int c = 0; c < 3; ++c) {
-    planes[c] = broadcast16(t.planes[c]);
-    planes16[c] = load16(t.planes[c]);
+    v.planes[c] = broadcast16(t.planes[c]);
+    v.planes16[c] = load16(t.planes[c]);
   }
   for (int b = 0; b < 3; ++b)
     for (int c = 0; c < 3; ++c) {
-      spread[b][c] = broadcast16(t.spread[b][c]);
-      spread16[b][c] = load16(t.spread[b][c]);
+      v.spread[b][c] = broadcast16(t.spread[b][c]);
+      v.spread16[b][c] = load16(t.spread[b][c]);
     }
+  return v;
+}
+
+__attribute__((target("avx2,popcnt"))) int64_t convertAvx2(const uint8_t* pixels, uint8_t* rgb,
+                                                            int w, int h, int s) {
+  const Avx2Tables v = avx2Tables();
   int64_t misses = 0;
   for (int x = 0; x < w; ++x) {
     const uint8_t* in = pixels + x * s;
     uint8_t* out = rgb + 3 * x * s;
     int y = 0;
-    for (; y + 32 <= h; y += 32) misses += convert32(in + y, out + 3 * y, planes, spread);
-    for (; y + 16 <= h; y += 16) misses += convert16(in + y, out + 3 * y, planes16, spread16);
+    for (; y + 32 <= h; y += 32) misses += convert32(in + y, out + 3 * y, v.planes, v.spread);
+    for (; y + 16 <= h; y += 16) misses += convert16(in + y, out + 3 * y, v.planes16, v.spread16);
     misses += convertColumnScalar(in + y, out + 3 * y, h - y);
   }
   return misses;
@@ -197,18 +207,7 @@ __attribute__((target("avx2,popcnt"))) int64_t convertAvx2(const uint8_t* pixels
 __attribute__((target("avx2,popcnt"))) int64_t convertChangesAvx2(const uint8_t* pixels,
                                                                    uint8_t* shown, uint8_t* rgb,
                                                                    int w, int h, int s) {
-  const Tables& t = tables();
-  __m256i planes[3], spread[3][3];
-  __m128i planes16[3], spread16[3][3];
-  for (int c = 0; c < 3; ++c) {
-    planes[c] = broadcast16(t.planes[c]);
-    planes16[c] = load16(t.planes[c]);
-  }
-  for (int b = 0; b < 3; ++b)
-    for (int c = 0; c < 3; ++c) {
-      spread[b][c] = broadcast16(t.spread[b][c]);
-      spread16[b][c] = load16(t.spread[b][c]);
-    }
+  const Avx2Tables v = avx2Tables();
   __m256i largest = _mm256_setzero_si256();
   bool tailOutside = false;
   for (int x = 0; x < w; ++x) {
@@ -221,7 +220,7 @@ __attribute__((target("avx2,popcnt"))) int64_t convertChangesAvx2(const uint8_t*
       __m256i* before = reinterpret_cast<__m256i*>(seen + y);
       largest = _mm256_max_epu8(largest, now);
       if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(now, _mm256_loadu_si256(before))) == -1) continue;
-      convert32(in + y, out + 3 * y, planes, spread);
+      convert32(in + y, out + 3 * y, v.planes, v.spread);
       _mm256_storeu_si256(before, now);
     }
     if (y + 16 <= h) {
@@ -229,7 +228,7 @@ __attribute__((target("avx2,popcnt"))) int64_t convertChangesAvx2(const uint8_t*
       __m128i* before = reinterpret_cast<__m128i*>(seen + y);
       largest = _mm256_max_epu8(largest, _mm256_castsi128_si256(now));
       if (_mm_movemask_epi8(_mm_cmpeq_epi8(now, _mm_loadu_si128(before))) != 0xFFFF) {
-        convert16(in + y, out + 3 * y, planes16, spread16);
+        convert16(in + y, out + 3 * y, v.planes16, v.spread16);
         _mm_storeu_si128(before, now);
       }
       y += 16;
