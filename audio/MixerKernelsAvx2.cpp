@@ -57,14 +57,7 @@ inline VM vnonzero(VD x) { return _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_NEQ
 inline VM vand(VM a, VM b) { return _mm256_and_pd(a, b); }
 inline unsigned vbits(VM m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
 inline VD vblend(VM m, VD a, VD b) { return _mm256_blendv_pd(b, a, m); }  // a where m
-// No fused multiply-add here: a x b + c in two steps (only ever used where
-// a x b is exact, so that it is the fused result too).
-constexpr bool hasFusedMultiplyAdd = false;
-inline VD vmuladdExact(VD a, VD b, VD c) { return vadd(vmul(a, b), c); }
-inline __m128d muladd128(__m128d a, __m128d b, __m128d c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
-inline __m128d less128(__m128d a, __m128d b) { return _mm_cmplt_pd(a, b); }
-inline __m128d select128(__m128d m, __m128d a, __m128d b) { return _mm_blendv_pd(b, a, m); }  // a where m
-
+#include "audio/MixerKernelsNoFma.h"
 #include "audio/MixerKernelBody.h"
 
 }  // namespace
