@@ -1,4 +1,5 @@
 // Audio.h -- what the core and the games ask of the audio side.
+// SPDX-License-Identifier: MIT
 //
 // initAudio once at start-up, playSample / playGameSound / raiseMusicLevel
 // from the games and the core, syncAudio once per main-loop pass, closeAudio

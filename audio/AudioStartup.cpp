@@ -1,8 +1,9 @@
 // AudioStartup.cpp -- audio start-up and shutdown: the bank's first sounds, the loader, the device.
+// SPDX-License-Identifier: MIT
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
 #include "audio/SampleBank.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 void prepareAudio() {
   resetAudioState();   // steps 1 to 3

@@ -1,4 +1,5 @@
 // AudioState.cpp -- the audio side's shared state and its reset (steps 1 to 3 of initAudio).
+// SPDX-License-Identifier: MIT
 #include "audio/AudioState.h"
 
 #include "audio/Audio.h"

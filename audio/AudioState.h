@@ -1,4 +1,5 @@
 // AudioState.h -- the audio side's shared state: voices, hand-over flags,
+// SPDX-License-Identifier: MIT
 // counts, music layers, level sequence, limiter and locks. Which thread may
 // touch which of them, and under which lock: AudioThreads.h.
 #pragma once

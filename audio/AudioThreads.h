@@ -1,4 +1,5 @@
 // AudioThreads.h -- which thread does what on the audio side, and which lock
+// SPDX-License-Identifier: MIT
 // guards which state. The other audio headers refer here instead of
 // repeating it. (No declarations: this header is its own documentation.)
 //

@@ -1,4 +1,5 @@
 // Mixer.cpp -- the device thread's side of the audio (AudioThreads.h): mixing the
+// SPDX-License-Identifier: MIT
 // voices, music layers and level sequence into each buffer the device asks for.
 #include "audio/Mixer.h"
 

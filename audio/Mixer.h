@@ -1,4 +1,5 @@
 // Mixer.h -- the pieces of the software mixer that its tests and benchmark look at.
+// SPDX-License-Identifier: MIT
 // The mixer runs on the device thread only (AudioThreads.h).
 //
 // mixAudio (Audio.h) sums, per output frame, the playing voices, the first

@@ -1,4 +1,5 @@
 // MixerConstants.h -- the mixing constants, shared by the scalar mixer and its
+// SPDX-License-Identifier: MIT
 // vector loops so that both read the same numbers.
 //
 // They are single-precision values (so a loud frame scales to the same integer

@@ -1,4 +1,5 @@
 // MixerKernelBody.h -- the mixer's loops written once over a vector of NL doubles.
+// SPDX-License-Identifier: MIT
 //
 // Included inside an unnamed namespace by each kernel file, after that file
 // has defined its vector type VD, NL and the primitives used below (each a

@@ -1,4 +1,5 @@
 // MixerKernels.h -- the mixer's inner loops in vector form, and which set mixAudio uses.
+// SPDX-License-Identifier: MIT
 //
 // The scalar mixer in Mixer.cpp is the reference and the fallback. On x86-64
 // the same arithmetic is also built for SSE4.1, AVX2 and AVX-512 (each kernel

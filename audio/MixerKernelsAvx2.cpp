@@ -1,4 +1,5 @@
 // MixerKernelsAvx2.cpp -- the mixer's loops for AVX2: four doubles a vector.
+// SPDX-License-Identifier: MIT
 #include "audio/MixerKernels.h"
 
 #if QUORVEL_X86_VECTORS && defined(__AVX2__)

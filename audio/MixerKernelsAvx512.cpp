@@ -1,4 +1,5 @@
 // MixerKernelsAvx512.cpp -- the mixer's loops for AVX-512 (F, BW, VL, DQ, with FMA): eight doubles a vector.
+// SPDX-License-Identifier: MIT
 #include "audio/MixerKernels.h"
 
 #if QUORVEL_X86_VECTORS && defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512VL__) && \

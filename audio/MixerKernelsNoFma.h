@@ -1,4 +1,5 @@
 // MixerKernelsNoFma.h -- the loop helpers of a kernel level without fused
+// SPDX-License-Identifier: MIT
 // multiply-adds (SSE4.1 and AVX2), included by those level files inside
 // their namespace after their vadd and vmul, before MixerKernelBody.h.
 #pragma once

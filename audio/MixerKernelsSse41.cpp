@@ -1,4 +1,5 @@
 // MixerKernelsSse41.cpp -- the mixer's loops for SSE4.1: two doubles (one frame) a vector.
+// SPDX-License-Identifier: MIT
 #include "audio/MixerKernels.h"
 
 #if QUORVEL_X86_VECTORS && defined(__SSE4_1__)

@@ -1,4 +1,5 @@
 // MixerLevel.cpp -- which of the mixer's loop sets runs: the best the processor supports, or the one a test asks for.
+// SPDX-License-Identifier: MIT
 #include <atomic>
 
 #include "audio/MixerKernels.h"

@@ -1,4 +1,5 @@
 // SampleBank.cpp -- the bank, the three sounds of start-up and the SampleLoader thread.
+// SPDX-License-Identifier: MIT
 #include "audio/SampleBank.h"
 
 #include <thread>

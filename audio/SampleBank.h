@@ -1,4 +1,5 @@
 // SampleBank.h -- the 46 decoded sounds and the background thread that decodes them.
+// SPDX-License-Identifier: MIT
 //
 // initAudio decodes samples 0..2 itself (loadStartSamples), then starts the
 // SampleLoader thread for 3..45; how the bank and loaderCount pass between the

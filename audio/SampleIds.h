@@ -1,4 +1,5 @@
 // SampleIds.h -- the 46 sounds of the game, by SampleId, and their file names.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 enum SampleId : int {

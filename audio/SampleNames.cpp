@@ -1,4 +1,5 @@
 // SampleNames.cpp -- the sample-name table, in SampleId order.
+// SPDX-License-Identifier: MIT
 #include "audio/SampleIds.h"
 
 const char* const sampleNames[sampleCount] = {

@@ -1,4 +1,5 @@
 // SoundRequests.cpp -- the main thread's side of the audio (AudioThreads.h):
+// SPDX-License-Identifier: MIT
 // the games and the core ask for sounds and music here, and syncAudio hands
 // what they chose to the mixer once per main-loop pass.
 #include "audio/Audio.h"

@@ -1,4 +1,5 @@
 // VorbisDecoder.cpp -- loadSampleFile: an Ogg Vorbis file into 16-bit stereo
+// SPDX-License-Identifier: MIT
 // frames, through libvorbisfile.
 //
 // This file alone holds the decoder, so that a build for another target can

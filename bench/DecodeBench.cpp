@@ -1,4 +1,5 @@
 // DecodeBench.cpp -- the game's decoder (libvorbisfile) against stb_vorbis on
+// SPDX-License-Identifier: MIT
 // the generated sounds: all 46, and the three start-up waits for.
 #include <benchmark/benchmark.h>
 #include <stb_vorbis.h>

@@ -1,4 +1,5 @@
 // FrameBench.cpp -- what a frame costs: each game's draw alone, and one whole
+// SPDX-License-Identifier: MIT
 // main-loop pass with nine games on the headless seam (no GL upload there, so
 // the pass measures updates, glides, the Director, draws and palette conversion).
 #include <benchmark/benchmark.h>
@@ -20,7 +21,7 @@
 #include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // MixerBench.cpp -- the mixer's cost per device buffer, and the start-up decode of samples 0..2.
+// SPDX-License-Identifier: MIT
 //
 // BM_MixBuffer: one mixAudio call of 2048 frames with all 32 voices playing
 // (28 of them panned), all nine music layers and a sequence piece, loud

@@ -1,4 +1,5 @@
 // RandomBench.cpp -- the generator's words: the fill loop at each level, and
+// SPDX-License-Identifier: MIT
 // a frame of the freeze noise's use of the generator (its whole window looked
 // at, about three quarters drawn).
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 // ReplayBench.cpp -- the whole walkthrough replayed on the headless seam, as
+// SPDX-License-Identifier: MIT
 // the run driver replays it: start-up with every sound decoded, 97.7 s of
 // game time at full speed, every presented frame folded into the run's hash.
 // Skipped when the build has no generated data folder.

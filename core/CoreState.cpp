@@ -1,4 +1,5 @@
 // CoreState.cpp -- storage for the core's shared state.
+// SPDX-License-Identifier: MIT
 #include "core/CoreState.h"
 
 #include "core/Game.h"

@@ -1,4 +1,5 @@
 // CoreState.h -- the shared state of the application core, in one place.
+// SPDX-License-Identifier: MIT
 // Written by the main thread only.
 #pragma once
 

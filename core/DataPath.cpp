@@ -1,7 +1,8 @@
 // DataPath.cpp -- the data folder, asked of the platform seam once, on first use.
+// SPDX-License-Identifier: MIT
 #include "core/DataPath.h"
 
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // DataPath.h -- where the game's data folder is.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // Director.cpp -- the fixed timeline of the last part of a run.
+// SPDX-License-Identifier: MIT
 #include "core/Director.h"
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 // Director.h -- the timeline that takes over once six games run: the last three
+// SPDX-License-Identifier: MIT
 // arrivals, the music's rise, the shuffles and the end of the run.
 #pragma once
 

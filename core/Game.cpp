@@ -1,11 +1,12 @@
 // Game.cpp -- the base class's buffers, presentation and held keys.
+// SPDX-License-Identifier: MIT
 #include "core/Game.h"
 
 #include <cstring>
 
 #include "core/CoreState.h"
 #include "gfx/PaletteConvert.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 Game::Game()
     : pixels(new uint8_t[framebufferBytes]()),

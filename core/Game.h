@@ -1,4 +1,5 @@
 // Game.h -- the base class of the nine mini-games: framebuffer, texture,
+// SPDX-License-Identifier: MIT
 // viewport and the keys being held.
 //
 // A game paints Palette indices into pixels (column-major, y upward: pixel

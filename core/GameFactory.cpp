@@ -1,4 +1,5 @@
 // GameFactory.cpp -- making a game from the table and giving it its place.
+// SPDX-License-Identifier: MIT
 #include "core/GameFactory.h"
 
 #include "audio/Audio.h"

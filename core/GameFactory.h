@@ -1,4 +1,5 @@
 // GameFactory.h -- adds a game of a kind to the running games.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "core/GameTable.h"

@@ -1,4 +1,5 @@
 // GameRandom.cpp -- seeding and the words computed ahead.
+// SPDX-License-Identifier: MIT
 #include "core/GameRandom.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // GameRandom.h -- the game's random numbers: exactly the sequence of the C
+// SPDX-License-Identifier: MIT
 // library's rand() after srand(seed) (an additive feedback generator over 31
 // words, r[i] = r[i-31] + r[i-3], each output r[i] >> 1), but inline and
 // without the library's lock. Unseeded it runs as if seeded with 1, as rand()

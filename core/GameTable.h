@@ -1,4 +1,5 @@
 // GameTable.h -- the kinds of game and the table that makes them. The table
+// SPDX-License-Identifier: MIT
 // itself is defined with the games (games/GameTable.cpp), so the core reaches
 // every game through this declaration alone.
 //

@@ -1,4 +1,5 @@
 // Keys.h -- the SDL 1.2 key codes the game reacts to, and the direction keys
+// SPDX-License-Identifier: MIT
 // that every moving game reads the same way.
 #pragma once
 

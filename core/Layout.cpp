@@ -1,4 +1,5 @@
 // Layout.cpp -- the layout table and the viewport glide.
+// SPDX-License-Identifier: MIT
 #include "core/Layout.h"
 
 #include <cstddef>

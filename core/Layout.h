@@ -1,4 +1,5 @@
 // Layout.h -- where each game's viewport goes and how viewports glide there.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "core/Rect.h"

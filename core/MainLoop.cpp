@@ -1,4 +1,5 @@
 // MainLoop.cpp -- one pass: events, time, updates and glides, Director, audio
+// SPDX-License-Identifier: MIT
 // hand-off, render, nap.
 #include "core/MainLoop.h"
 
@@ -12,7 +13,7 @@
 #include "core/Keys.h"
 #include "core/Layout.h"
 #include "core/ProcessEnd.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 LoopClock startLoopClock() {
   LoopClock clock;

@@ -1,4 +1,5 @@
 // MainLoop.h -- the fixed-tick heartbeat: events, updates, audio hand-off, drawing, nap.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

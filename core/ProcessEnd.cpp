@@ -1,4 +1,5 @@
 // ProcessEnd.cpp -- the one way the game ends the process from inside.
+// SPDX-License-Identifier: MIT
 #include "core/ProcessEnd.h"
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // ProcessEnd.h -- ends the process at once with an exit status.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Ends the process with status, without shutdown or destructors: Escape, a key

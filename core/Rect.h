@@ -1,4 +1,5 @@
 // Rect.h -- a rectangle in virtual-screen units (1024 x 768, origin bottom-left, y up).
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Remainder.cpp -- remainders of a block of generator outputs.
+// SPDX-License-Identifier: MIT
 //
 // The vector path divides by multiplying: for x < 2^31 and l = ceil(log2 d),
 // m = ceil(2^(31 + l) / d) fits in 32 bits and floor(x * m / 2^(31 + l)) is

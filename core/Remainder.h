@@ -1,4 +1,5 @@
 // Remainder.h -- x mod d by two multiplications instead of a division, for
+// SPDX-License-Identifier: MIT
 // a divisor that stays the same over many numbers. Exact for every 32-bit x
 // and every d >= 1. Also the same for a whole block of generator words at
 // once, with vectors where the machine has them.

@@ -1,4 +1,5 @@
 // Startup.cpp -- start-up, shutdown and the entry into the main loop.
+// SPDX-License-Identifier: MIT
 #include "core/Startup.h"
 
 #include <cstdlib>
@@ -15,7 +16,7 @@
 #include "core/ProcessEnd.h"
 #include "core/ThreadStart.h"
 #include "gfx/Tileset.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 float quadVertices[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
 float quadTexCoords[12] = {0, 0, 0, 1, 0.75f, 1, 0, 0, 0.75f, 1, 0.75f, 0};

@@ -1,4 +1,5 @@
 // Startup.h -- the program's outer frame: start-up, the loop, shutdown.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

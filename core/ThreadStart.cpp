@@ -1,4 +1,5 @@
 // ThreadStart.cpp -- a helper thread, or false when none can be made.
+// SPDX-License-Identifier: MIT
 #include "core/ThreadStart.h"
 
 #include <exception>

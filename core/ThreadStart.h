@@ -1,4 +1,5 @@
 // ThreadStart.h -- starting the game's helper threads (the sound loader,
+// SPDX-License-Identifier: MIT
 // start-up's tileset reader) so that a thread the machine cannot make is a
 // plain false, never an exception that ends the process.
 #pragma once

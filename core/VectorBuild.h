@@ -1,4 +1,5 @@
 // VectorBuild.h -- whether this build has the x86 vector paths.
+// SPDX-License-Identifier: MIT
 //
 // QUORVEL_X86_VECTORS is 1 on x86 outside the browser build: there the
 // vector paths are compiled (each chosen at run time by what the processor

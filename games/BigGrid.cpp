@@ -1,4 +1,5 @@
 // BigGrid.cpp -- walking the levels, bumping terminals open, the doors of the
+// SPDX-License-Identifier: MIT
 // two small rooms, the title sequence and the end picture.
 #include "games/BigGrid.h"
 

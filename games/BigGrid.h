@@ -1,4 +1,5 @@
 // BigGrid.h -- the first game of every run: a walker on three stacked levels of
+// SPDX-License-Identifier: MIT
 // 64-pixel cells whose terminals add games, with the opening title and the end picture.
 #pragma once
 

@@ -1,4 +1,5 @@
 // Bouncer.cpp -- the player, the chaser, the catch and the freeze noise.
+// SPDX-License-Identifier: MIT
 #include "games/Bouncer.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Bouncer.h -- a dodging game: the player steers a sprite while a chaser creeps
+// SPDX-License-Identifier: MIT
 // toward it; a catch resets both and freezes the game under coloured noise.
 #pragma once
 

@@ -1,4 +1,5 @@
 // Face.cpp -- the neutral face with one look drawn over it per held direction
+// SPDX-License-Identifier: MIT
 // key, and the face's own scattered row dissolve at the end of a run.
 #include "games/Face.h"
 

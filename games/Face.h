@@ -1,4 +1,5 @@
 // Face.h -- a small face that looks toward the direction keys being held.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "core/Game.h"

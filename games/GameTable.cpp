@@ -1,4 +1,5 @@
 // GameTable.cpp -- every game the factory can make, one row a kind.
+// SPDX-License-Identifier: MIT
 #include "core/GameTable.h"
 
 #include "games/BigGrid.h"

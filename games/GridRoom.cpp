@@ -1,4 +1,5 @@
 // GridRoom.cpp -- the rules of the small grid rooms: steps, nudges, the button and the picture.
+// SPDX-License-Identifier: MIT
 #include "games/GridRoom.h"
 
 #include "audio/Audio.h"

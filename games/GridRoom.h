@@ -1,4 +1,5 @@
 // GridRoom.h -- the walking, button and drawing rules shared by the two small
+// SPDX-License-Identifier: MIT
 // grid rooms (SmallGrid and SmallGrid2), which differ only in the values here.
 #pragma once
 

@@ -1,4 +1,5 @@
 // Platform.cpp -- running, gravity, collisions, the button and the picture of
+// SPDX-License-Identifier: MIT
 // the platform level.
 #include "games/Platform.h"
 

@@ -1,4 +1,5 @@
 // Platform.h -- a side view of a one-screen platform level: run, jump, fall;
+// SPDX-License-Identifier: MIT
 // a button cell writes button2Held, bridges follow button0Held and button1Held.
 #pragma once
 

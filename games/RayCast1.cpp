@@ -1,4 +1,5 @@
 // RayCast1.cpp -- turning, walking, footsteps, doors, terminals and the ray
+// SPDX-License-Identifier: MIT
 // caster of the first-person maze.
 #include "games/RayCast1.h"
 

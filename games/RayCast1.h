@@ -1,4 +1,5 @@
 // RayCast1.h -- a first-person walk through a 12 x 12 maze, ray cast into a
+// SPDX-License-Identifier: MIT
 // 64 x 48 picture; two doors follow other games' buttons, two terminals add games.
 #pragma once
 

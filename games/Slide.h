@@ -1,4 +1,5 @@
 // Slide.h -- the sprite slide of the grid walkers: an offset from the cell
+// SPDX-License-Identifier: MIT
 // centre that shrinks toward 0 by a fixed number of pixels a tick.
 #pragma once
 

@@ -1,4 +1,5 @@
 // SmallGrid.cpp -- the first small room: its table, tiles, sounds and button flag.
+// SPDX-License-Identifier: MIT
 #include "games/SmallGrid.h"
 
 #include "audio/SampleIds.h"

@@ -1,4 +1,5 @@
 // SmallGrid.h -- a room of 8 x 6 cells of 16 pixels whose button holds button0Held.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // SmallGrid2.cpp -- the second small room, at half the scale: its table, tiles,
+// SPDX-License-Identifier: MIT
 // sounds and button flag.
 #include "games/SmallGrid2.h"
 

@@ -1,4 +1,5 @@
 // SmallGrid2.h -- a room of 8 x 6 cells of 8 pixels whose button holds button1Held.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Tetris.cpp -- steering, falling, landing and the group search of the blocks.
+// SPDX-License-Identifier: MIT
 #include "games/Tetris.h"
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // Tetris.h -- single falling blocks of three colours on an 8 x 6 board; a
+// SPDX-License-Identifier: MIT
 // landed block's group of four or more same-coloured blocks turns solid grey.
 #pragma once
 

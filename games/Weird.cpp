@@ -1,4 +1,5 @@
 // Weird.cpp -- every pixel's colour from its place, the two warp values and a
+// SPDX-License-Identifier: MIT
 // slow phase; single-precision steps throughout, the phase product and the
 // final value in double.
 #include "games/Weird.h"

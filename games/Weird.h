@@ -1,4 +1,5 @@
 // Weird.h -- a key-warped field of colour bands that drifts with the clock.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "core/Game.h"

@@ -1,4 +1,5 @@
 // Orientation.h -- the eight ways drawTile turns or mirrors an image, shared by
+// SPDX-License-Identifier: MIT
 // the blitter and the tile generator (which works them backwards).
 #pragma once
 

@@ -1,4 +1,5 @@
 // Palette.h -- the 16 colours every game picture is made of, shared by the
+// SPDX-License-Identifier: MIT
 // presentation and the tile generator's contact sheet.
 #pragma once
 

@@ -1,4 +1,5 @@
 // PaletteConvert.cpp -- the palette lookup, scalar and with byte shuffles.
+// SPDX-License-Identifier: MIT
 //
 // The vector paths look sixteen indices up at once in three 16-byte tables
 // (reds, greens, blues) with a byte shuffle, then interleave the three planes

@@ -1,4 +1,5 @@
 // PaletteConvert.h -- turns a game's framebuffer of Palette indices into the
+// SPDX-License-Identifier: MIT
 // RGB image of its texture, a column at a time.
 //
 // The vector paths (SSSE3 byte shuffles, and AVX2 on top) are chosen once at

@@ -1,4 +1,5 @@
 // TileBlitter.cpp -- the one drawing primitive the games share.
+// SPDX-License-Identifier: MIT
 #include "gfx/TileBlitter.h"
 
 #include <algorithm>

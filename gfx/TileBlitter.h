@@ -1,4 +1,5 @@
 // TileBlitter.h -- draws one image of a tile into a game's framebuffer.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 class Game;

@@ -1,4 +1,5 @@
 // TileIds.h -- the 29 tiles of the game, by their index in dat/tileset. The art
+// SPDX-License-Identifier: MIT
 // of each is in assets/tiles/ (its README says which file holds which tile).
 #pragma once
 

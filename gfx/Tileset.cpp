@@ -1,4 +1,5 @@
 // Tileset.cpp -- parsing "dat/tileset" into the Tileset as it is read.
+// SPDX-License-Identifier: MIT
 #include "gfx/Tileset.h"
 
 #include <new>

@@ -1,4 +1,5 @@
 // Tileset.h -- every picture the games draw, read once from "dat/tileset".
+// SPDX-License-Identifier: MIT
 //
 // The file is whitespace-separated decimal integers: the tile count N, then per
 // tile its side S, its frameRows R and frameColumns M, then R * M images of

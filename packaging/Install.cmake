@@ -1,4 +1,5 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it:
+# SPDX-License-Identifier: MIT
 #   games/quorvel                              the game
 #   share/games/quorvel/dat/                   its data
 #   share/applications/quorvel.desktop         the menu entry

@@ -1,4 +1,5 @@
 // DataFolder.cpp -- the executable's folder from /proc, and folder checks.
+// SPDX-License-Identifier: MIT
 #include "platform/DataFolder.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 // DataFolder.h -- what both seams' platformDataFolder share: where the running
+// SPDX-License-Identifier: MIT
 // executable lives and which of a list of folders exists.
 #pragma once
 

@@ -1,4 +1,5 @@
 // Files.cpp -- openRegularFile: a non-blocking open, checked with fstat.
+// SPDX-License-Identifier: MIT
 #include "platform/Files.h"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 // Files.h -- opening the data files a player can replace, without ever blocking.
+// SPDX-License-Identifier: MIT
 //
 // Called by the tileset loader at start-up and by the sample decoder, on the
 // main thread and on the loader thread. Shared by both builds of the seam.

@@ -1,11 +1,12 @@
 // HeadlessPlatform.cpp -- the platform seam without a window, a device or a
+// SPDX-License-Identifier: MIT
 // wall clock: simulated time, scripted keys, a record of the presented frames.
 #include "platform/HeadlessPlatform.h"
 
 #include <algorithm>
 
 #include "platform/DataFolder.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 namespace {
 

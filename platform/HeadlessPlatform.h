@@ -1,4 +1,5 @@
 // HeadlessPlatform.h -- control of the headless seam, for the tests and the tools.
+// SPDX-License-Identifier: MIT
 //
 // The headless seam runs the real game without a window: the clock is
 // simulated and moves only when the game naps, keys come from a script of

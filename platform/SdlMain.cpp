@@ -1,4 +1,5 @@
 // SdlMain.cpp -- the program's entry: SDL's own main, which runs the game.
+// SPDX-License-Identifier: MIT
 // SDL's header is included so that SDL can wrap main where a platform needs it.
 #include <SDL.h>
 

@@ -1,4 +1,5 @@
 // SdlPlatform.cpp -- the platform seam on SDL 1.2 and fixed-function OpenGL.
+// SPDX-License-Identifier: MIT
 // With SdlMain.cpp, the only code of the game that includes SDL or OpenGL headers.
 // The browser build compiles it too, with its own video mode, events and nap
 // (platform/web/WebPlatform.cpp) in place of the parts marked below.
@@ -11,7 +12,7 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/DataFolder.h"
 #endif
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 #ifndef __EMSCRIPTEN__  // data folder: the page has its data at /dat/
 // Where the install puts the data; the build defines both from the install

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian package that building, playing and testing quorvel needs.
 # Safe to run again: apt-get only installs what is missing.
 # With --if-missing it does nothing at all (no apt-get update either) when

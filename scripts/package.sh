@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Debian package: a Release build of the game and its data in its own
 # folder (build-package unless given), installed under /usr, packed by CPack,
 # its runtime dependencies worked out by dpkg-shlibdeps. Prints the package's path.

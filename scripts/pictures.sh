@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures again from the replayed walkthrough, and one
 # picture of each game alone, with the project's own art.
 # Usage: scripts/pictures.sh   (after scripts/run.sh or scripts/test.sh has set things up)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up everything (packages, build, generated art and sound) and starts the game.
 # Usage: scripts/run.sh
 #        scripts/run.sh --explain STATUS   (prints what an exit status means)

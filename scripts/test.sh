@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, builds and runs the whole test suite:
 #   - a clang build of everything with ThreadSanitizer, whose audio tests run
 #     the real loader thread and a device thread against the main thread;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser version of the game and serves it on this machine:
 # the native build makes the art and sound, Emscripten builds the page.
 # Usage: scripts/web.sh [PORT]        (then open the address it prints)

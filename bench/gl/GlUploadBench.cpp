@@ -1,4 +1,5 @@
 // GlUploadBench.cpp -- what the GL side of a frame costs in a real window: the
+// SPDX-License-Identifier: MIT
 // nine games' textures re-specified and drawn as quads, and the buffer swap.
 // Needs a display (run it under Xvfb); reports an error without one.
 #include <benchmark/benchmark.h>
@@ -6,7 +7,7 @@
 #include <vector>
 
 #include "core/Startup.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 namespace {
 

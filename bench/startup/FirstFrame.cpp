@@ -1,4 +1,5 @@
 // FirstFrame.cpp -- the game's real start-up and its main loop up to the
+// SPDX-License-Identifier: MIT
 // first frame swapped (the first pass that runs a tick; the passes before it
 // only nap), then the end: what startup.sh times against the minimal program.
 // Prints the wall clock (nanoseconds) at the first frame, so that the script

@@ -1,4 +1,5 @@
 // MinimalGl.cpp -- the least an SDL + OpenGL program does before its first
+// SPDX-License-Identifier: MIT
 // frame: video up, a full-screen GL mode at the desktop size, one cleared
 // frame swapped. The yardstick for the game's own start-up (startup.sh),
 // which reads the wall clock (nanoseconds) printed at that frame.

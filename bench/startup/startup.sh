@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up to the first frame: the game against a minimal SDL + OpenGL program,
 # interleaved, each run N times in one Xvfb (sound to SDL's dummy driver). The
 # time runs from just before the program is started to the wall clock it

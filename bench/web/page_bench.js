@@ -1,4 +1,5 @@
 // page_bench.js -- what the browser build costs in headless Chromium: the time
+// SPDX-License-Identifier: MIT
 // from navigation to the first frame drawn, and one main-loop pass with nine
 // games (updates, draws, palette conversion and the WebGL uploads and quads).
 // Usage: node page_bench.js PAGE_FOLDER

@@ -1,4 +1,5 @@
 // WebMain.cpp -- the browser build's entry: start-up, then one main-loop pass
+// SPDX-License-Identifier: MIT
 // per animation frame, and the end of the runtime with the exit status.
 #include <SDL.h>
 #include <emscripten.h>

@@ -1,10 +1,11 @@
 // WebPlatform.cpp -- what the browser does differently in the SDL seam: the
+// SPDX-License-Identifier: MIT
 // video mode needs a WebGL context, key codes come in two styles, and the
 // browser itself paces the main loop.
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 #include "platform/web/WebPlatform.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // WebPlatform.h -- what the browser's seam offers beyond the common one.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

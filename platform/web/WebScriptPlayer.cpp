@@ -1,4 +1,5 @@
 // WebScriptPlayer.cpp -- the page's key script, its checks, the colour check of
+// SPDX-License-Identifier: MIT
 // its shots, and the nine-game benchmark.
 #include "platform/web/WebScriptPlayer.h"
 
@@ -19,7 +20,7 @@
 #include "core/GameTable.h"
 #include "core/Keys.h"
 #include "games/BigGrid.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 #include "platform/web/WebPlatform.h"
 #include "tools/rundriver/KeyScript.h"
 #include "tools/rundriver/ScriptChecks.h"

@@ -1,4 +1,5 @@
 // WebScriptPlayer.h -- plays a key script inside the page, for the browser
+// SPDX-License-Identifier: MIT
 // test and the page's benchmark; idle unless the page asks for it.
 //
 // A page that defines the global quorvelKeyScript (the text of a key script,

@@ -1,4 +1,5 @@
 // WebVorbisDecoder.cpp -- the browser build's decoder: stb_vorbis, compiled into the page,
+// SPDX-License-Identifier: MIT
 // decodes one Ogg Vorbis file whole into the bank's frames.
 #include <cstdlib>
 #include <string>

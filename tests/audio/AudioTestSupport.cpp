@@ -1,4 +1,5 @@
 // AudioTestSupport.cpp -- the clean audio side per test and its helpers.
+// SPDX-License-Identifier: MIT
 #include "tests/audio/AudioTestSupport.h"
 
 #include "audio/MixerKernels.h"

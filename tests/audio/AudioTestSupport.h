@@ -1,4 +1,5 @@
 // AudioTestSupport.h -- a clean audio side per test, small synthetic banks and one-call mixing.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // KernelTest.cpp -- the mixer's vector loops against the scalar arithmetic, value by value.
+// SPDX-License-Identifier: MIT
 //
 // Every int16 value in both channels, at the pans a source on the 1024-unit
 // screen has (x / 1024 - 0.5 for x every 32 units, beyond both edges and across the

@@ -1,4 +1,5 @@
 // LimiterTest.cpp -- the per-channel limiter, the 32-bit sums, and the buffer sizes.
+// SPDX-License-Identifier: MIT
 //
 // Worked values: 0.01f = 5368709 / 2^29 = 0.0099999998; 16383 / 20000 =
 // 0.81915, as float 0.81914997; 20000 x 0.81914997 = 16382.9994 -> 16382.

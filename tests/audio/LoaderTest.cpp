@@ -1,4 +1,5 @@
 // LoaderTest.cpp -- loadSample on real Ogg Vorbis files, the SampleLoader thread, and audio start-up.
+// SPDX-License-Identifier: MIT
 #include <cmath>
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,5 @@
 // LockHolder.h -- holds a mutex on another thread, so that the code under test finds it busy.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <condition_variable>

@@ -1,4 +1,5 @@
 // MusicTest.cpp -- the nine music layers and the level sequence.
+// SPDX-License-Identifier: MIT
 //
 // Worked constants: 0.3f = 0.300000011920929, 0.34f = 0.340000003576279,
 // 0.00005f = 13743895 / 2^38 = 4.99999987369e-05.

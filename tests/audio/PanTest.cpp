@@ -1,4 +1,5 @@
 // PanTest.cpp -- the pan law of panFrame, in the mixer and on the bank.
+// SPDX-License-Identifier: MIT
 //
 // The expected values are worked out from the single-precision constants:
 //   0.6f = 0.60000002384185791, 0.4f = 0.40000000596046448, 0.05f = 0.050000000745.

@@ -1,4 +1,5 @@
 // ReferenceTest.cpp -- the mixer against a literal, frame-by-frame reference mixer.
+// SPDX-License-Identifier: MIT
 //
 // mixAudio sums voice by voice over runs of frames, steps the layer gains
 // ahead of their samples, skips a settled gain's steps and a resting

@@ -1,4 +1,5 @@
 // ThreadTest.cpp -- the three threads at once: the real loader, a device thread
+// SPDX-License-Identifier: MIT
 // calling mixAudio as SDL would, and the main thread starting sounds and
 // calling syncAudio. Meant for the ThreadSanitizer build, which must find no race.
 #include <atomic>

@@ -1,4 +1,5 @@
 // VoiceTest.cpp -- playSample's voice search, the gates, and a voice's life through the hand-overs.
+// SPDX-License-Identifier: MIT
 #include <cmath>
 #include <initializer_list>
 

@@ -1,4 +1,5 @@
 // VorbisFixtures.cpp -- a temporary data folder, and test signals written through the project's Ogg writer.
+// SPDX-License-Identifier: MIT
 #include "tests/audio/VorbisFixtures.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // VorbisFixtures.h -- Ogg Vorbis files made by the tests themselves, in a temporary data folder.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The platform seam also compiles against classic SDL 1.2 (libsdl1.2-dev), not
 # only against the compatibility library the build links: its headers are
 # fetched from Debian's archive and unpacked here, without installing them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/run.sh has its own line for every exit status in the README's table,
 # and says nothing for 0.
 set -euo pipefail

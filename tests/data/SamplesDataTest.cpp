@@ -1,4 +1,5 @@
 // SamplesDataTest.cpp -- the generated sound files: format, lengths, seamless loops and levels.
+// SPDX-License-Identifier: MIT
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 

@@ -1,4 +1,5 @@
 // SoundTrackDataTest.cpp -- the generated sounds in the game's own mixer: the
+// SPDX-License-Identifier: MIT
 // replayed walkthrough's loudness and its level sequence, the pieces' bars,
 // the budget of a full screen, no folded-back frequencies, where the
 // footsteps' energy lies and how far the effects stand above the music.

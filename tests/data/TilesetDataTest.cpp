@@ -1,4 +1,5 @@
 // TilesetDataTest.cpp -- the generated "dat/tileset": it loads, and every tile has
+// SPDX-License-Identifier: MIT
 // the size, frames and content that the games drawing it rely on.
 #include <gtest/gtest.h>
 

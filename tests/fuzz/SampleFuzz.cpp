@@ -1,4 +1,5 @@
 // SampleFuzz.cpp -- feeds arbitrary bytes to the sound loader as a file, the
+// SPDX-License-Identifier: MIT
 // way the game meets a sound a player put in place, and checks what comes back.
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 // TilesetFuzz.cpp -- feeds arbitrary bytes to the tileset parser, then draws
+// SPDX-License-Identifier: MIT
 // every frame of every tile it kept, at awkward places and in every orientation.
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 // TilesetMemoryTest.cpp -- the tileset reader when memory runs out part way.
+// SPDX-License-Identifier: MIT
 //
 // This program replaces the global operator new with one that can be told to
 // fail once a budget of bytes is spent, so it is a program of its own.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tile-icon draws a tile upright, as the games show it, with its transparent
 # pixels transparent and opaque black opaque, enlarged by whole pixels and
 # reduced by averaging. The fixture is one 2 x 2 tile, red and green over

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package: lintian finds no error, its desktop entry, metainfo and
 # manual page are valid, it installs into an empty root, the installed game
 # started by the menu entry's command from an unrelated folder shows its title

@@ -1,4 +1,5 @@
 // NoLoaderThreadTest.cpp -- the start of a run through the headless driver on a
+// SPDX-License-Identifier: MIT
 // machine that has no room for the sample loader's thread.
 #include <gtest/gtest.h>
 

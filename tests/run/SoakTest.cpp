@@ -1,4 +1,5 @@
 // SoakTest.cpp -- hours of simulated play with random keys and random stalls,
+// SPDX-License-Identifier: MIT
 // over many seeds: no crash, no sanitizer report, at most nine games, every
 // figure inside its map, every framebuffer byte inside the palette, and
 // between two passes every figure moved only where its game lets it go, also

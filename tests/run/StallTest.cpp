@@ -1,4 +1,5 @@
 // StallTest.cpp -- the key script's "stall": the clock jumps at the cursor and
+// SPDX-License-Identifier: MIT
 // the next pass runs all of that time at once.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // WalkthroughTest.cpp -- the whole run, replayed from its key script: its
+// SPDX-License-Identifier: MIT
 // stored results (every milestone at its tick, the hashes of every frame and
 // of the sound track), a few composed frames, and the same results again from
 // a second replay in the same process.

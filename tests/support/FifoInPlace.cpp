@@ -1,4 +1,5 @@
 // FifoInPlace.cpp -- the FIFO and the thread that feeds a reader stuck in open.
+// SPDX-License-Identifier: MIT
 #include "tests/support/FifoInPlace.h"
 
 #include <fcntl.h>

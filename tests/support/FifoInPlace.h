@@ -1,4 +1,5 @@
 // FifoInPlace.h -- a FIFO where a data file should be, for the tests of the loaders.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // TestFolders.cpp -- data folders made by the tests.
+// SPDX-License-Identifier: MIT
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // TestFolders.h -- data folders made by the tests, under the test's temporary folder.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

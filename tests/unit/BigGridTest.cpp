@@ -1,4 +1,5 @@
 // BigGridTest.cpp -- walking, bumping, terminals, doors, stairs, the title and the end.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // BouncerTest.cpp -- steering, the chaser, the catch, the freeze and its noise,
+// SPDX-License-Identifier: MIT
 // and the two sprites.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // FaceTest.cpp -- which looks the face shows for the held keys, and its dissolve.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <set>

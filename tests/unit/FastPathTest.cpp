@@ -1,4 +1,5 @@
 // FastPathTest.cpp -- the frame's fast paths against their plain references:
+// SPDX-License-Identifier: MIT
 // the palette conversion at every vector level this machine has, the inline
 // generator against the C library's rand, the mirrored blit against the
 // plain loops, the Bouncer noise against the per-pixel rand() loop, the
@@ -23,7 +24,7 @@
 #include "gfx/TileBlitter.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 #include "tests/unit/TestSupport.h"
 #include "tools/capture/FrameHash.h"
 

@@ -1,4 +1,5 @@
 // GameBaseTest.cpp -- held keys, pan, presentation of the base Game.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "core/Game.h"

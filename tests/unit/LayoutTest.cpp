@@ -1,4 +1,5 @@
 // LayoutTest.cpp -- the factory, the layout table, the glide and the Director.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // MainLoopTest.cpp -- ticks from elapsed time, the nap rule, key dispatch and
+// SPDX-License-Identifier: MIT
 // games appended during the update pass.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // PlatformTest.cpp -- jumping, running, walls, bridges, the button and the
+// SPDX-License-Identifier: MIT
 // picture of the platform level.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // PresentationTest.cpp -- from a framebuffer to the screen: palette, texture
+// SPDX-License-Identifier: MIT
 // layout, viewport scale and additive blending, through the game's quad arrays
 // and the software compositor.
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include "core/CoreState.h"
 #include "core/Startup.h"
 #include "platform/HeadlessPlatform.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 #include "tests/unit/TestSupport.h"
 #include "tools/capture/Compositor.h"
 

@@ -1,4 +1,5 @@
 // RayCast1Test.cpp -- turning, walking, footsteps, doors, terminals and the
+// SPDX-License-Identifier: MIT
 // ray-cast picture of the maze.
 #include <gtest/gtest.h>
 

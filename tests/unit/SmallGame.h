@@ -1,4 +1,5 @@
 // SmallGame.h -- a bare 64 x 48 game, the size of most small games, for the
+// SPDX-License-Identifier: MIT
 // tests and the fuzzer of the blitter.
 #pragma once
 

@@ -1,4 +1,5 @@
 // SmallGridTest.cpp -- the two small rooms: steps, nudges, the buttons and the pictures.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdlib>

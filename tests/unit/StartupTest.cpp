@@ -1,4 +1,5 @@
 // StartupTest.cpp -- start-up in order, and the exit status of each failure.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // TestSupport.cpp -- the clean world for each test.
+// SPDX-License-Identifier: MIT
 #include "tests/unit/TestSupport.h"
 
 #include "audio/AudioState.h"

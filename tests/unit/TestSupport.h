@@ -1,4 +1,5 @@
 // TestSupport.h -- a clean world for each test: no games, a small test tileset,
+// SPDX-License-Identifier: MIT
 // audio state reset with every sample "loaded", and the sounds games asked for.
 #pragma once
 

@@ -1,4 +1,5 @@
 // TetrisTest.cpp -- steering, falling, landing, the group search and the picture.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdlib>

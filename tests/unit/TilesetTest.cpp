@@ -1,4 +1,5 @@
 // TilesetTest.cpp -- the tileset file format, damaged files, and the blitter.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // WeirdTest.cpp -- the warp curve, the colour of a pixel and the warp keys.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "audio/Audio.h"

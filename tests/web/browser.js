@@ -1,4 +1,5 @@
 // browser.js -- what the page test and the page benchmark share: a static
+// SPDX-License-Identifier: MIT
 // server for the built page and headless Chromium driven by puppeteer-core.
 'use strict';
 const fs = require('fs');

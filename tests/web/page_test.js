@@ -1,4 +1,5 @@
 // page_test.js -- the browser build in headless Chromium: a whole run played
+// SPDX-License-Identifier: MIT
 // from a key script by the page itself with every check of the script, the
 // colours of its pictures, and the exit statuses the page shows.
 // Usage: node page_test.js PAGE_FOLDER KEY_SCRIPT OUT_FOLDER

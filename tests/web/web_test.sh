@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser test: builds the page with Emscripten from the data the native
 # build made, installs puppeteer-core from the lock file, and plays the page in
 # headless Chromium (page_test.js).

@@ -1,4 +1,5 @@
 // ImageCheck.cpp -- checks on screenshots of the real window.
+// SPDX-License-Identifier: MIT
 //   image-check compare A.png B.png MAX_LINES      the same picture, up to texel-edge ties
 //   image-check colours SHOT.png MIN_LIT            only palette colours and their saturating sums
 //                                                   (up to three layers), and at least MIN_LIT lit pixels

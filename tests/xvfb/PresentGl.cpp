@@ -1,10 +1,11 @@
 // PresentGl.cpp -- shows the comparison frame in a real full-screen GL window
+// SPDX-License-Identifier: MIT
 // until Escape or ten seconds.
 #include <cstdio>
 
 #include "core/Keys.h"
 #include "core/Startup.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 #include "tests/xvfb/PresentScene.h"
 
 int main() {

@@ -1,9 +1,10 @@
 // PresentScene.cpp -- three games of different texture sizes, overlapping.
+// SPDX-License-Identifier: MIT
 #include "tests/xvfb/PresentScene.h"
 
 #include <cstddef>
 
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 
 namespace {
 

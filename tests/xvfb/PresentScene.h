@@ -1,4 +1,5 @@
 // PresentScene.h -- a fixed frame of three overlapping games, drawn once through
+// SPDX-License-Identifier: MIT
 // the real GL seam and once through the software compositor, to compare them.
 #pragma once
 

@@ -1,4 +1,5 @@
 // PresentSoft.cpp -- composes the comparison frame in software at WxH, through
+// SPDX-License-Identifier: MIT
 // the same quad arrays the GL side is given, and saves it.
 //   present-soft WIDTH HEIGHT OUT.png
 #include <cstdio>
@@ -6,7 +7,7 @@
 
 #include "core/Startup.h"
 #include "platform/HeadlessPlatform.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 #include "tests/xvfb/PresentScene.h"
 #include "tools/capture/Compositor.h"
 #include "tools/capture/FileWriters.h"

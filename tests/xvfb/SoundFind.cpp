@@ -1,4 +1,5 @@
 // SoundFind.cpp -- finds a sound in a recording of the game's audio output.
+// SPDX-License-Identifier: MIT
 //   sound-find RECORDING.raw SOUND.ogg SECONDS
 // The recording is signed 16-bit little-endian stereo, as the audio device
 // received it: at the game's 22050 frames per second or, where SDL converted

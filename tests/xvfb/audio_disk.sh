@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program's sound, through SDL's disk audio driver: the first seconds
 # of its output hold the opening "start" chime.
 . "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up failures end the real binary with their own statuses.
 . "$(dirname "$0")/lib.sh"
 export SDL_AUDIODRIVER=dummy

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A direction key held while another window takes the focus does not stay held
 # in the games, and the stray key-up that follows does no harm.
 . "$(dirname "$0")/lib.sh"

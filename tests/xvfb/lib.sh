@@ -1,4 +1,5 @@
 # lib.sh -- shared by the real-window tests: a private Xvfb, the game started
+# SPDX-License-Identifier: MIT
 # from the build folder, screenshots, and waiting for the game to end.
 # Every test gets: BUILD (the build folder), WORK (a fresh temporary folder).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The start of a run played with key presses in the real window: the walker
 # reaches the first terminal and a second game arrives beside the first.
 . "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The software compositor shows a frame of overlapping viewports exactly as the
 # real GL presentation does (allowing for a few pixels on rasterisation ties).
 . "$(dirname "$0")/lib.sh"

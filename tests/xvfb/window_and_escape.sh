@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real binary opens full screen at the display's size, draws only palette
 # colours and their saturating sums, and ends with status 0 on Escape.
 . "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 // Compositor.cpp -- a software rendering of the fixed-function GL state the
+// SPDX-License-Identifier: MIT
 // real seam sets up: the same quad arrays, the same single-precision matrix
 // arithmetic, pixel-centre sampling, nearest texels with repeat, additive
 // blending that saturates at 255.

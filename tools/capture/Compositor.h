@@ -1,4 +1,5 @@
 // Compositor.h -- the headless seam's last frame as the screen would show it.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // FileWriters.cpp -- PNG through stb_image_write, WAV by hand (a 44-byte header).
+// SPDX-License-Identifier: MIT
 #include "tools/capture/FileWriters.h"
 
 #include <stb_image_write.h>

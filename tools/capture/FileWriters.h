@@ -1,4 +1,5 @@
 // FileWriters.h -- pictures and sound tracks saved for people to look at and hear.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

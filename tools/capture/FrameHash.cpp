@@ -1,4 +1,5 @@
 // FrameHash.cpp -- FNV-1a over bytes and words, and over a presented frame.
+// SPDX-License-Identifier: MIT
 #include "tools/capture/FrameHash.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // FrameHash.h -- hashes of the presented frames and of the sound track.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 // main.cpp -- tile-icon: one frame of a tile from the game's tileset as a square
+// SPDX-License-Identifier: MIT
 // PNG with transparency, for the desktop icon.
 //
 //   tile-icon TILESET TILE SIZE OUT.png

@@ -1,4 +1,5 @@
 // ExpectedResults.cpp -- writing, reading and comparing stored replay results.
+// SPDX-License-Identifier: MIT
 #include "tools/rundriver/ExpectedResults.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ ExpectedResults resultsOf(unsigned seed, const ReplayResult& r) {
 std::string formatExpected(const ExpectedResults& e, const std::string& script) {
   std::ostringstream out;
   char hex[17];
-  out << "# What replaying " << script << " gives: the frames presented, the hashes\n"
+  out << "# SPDX-License-Identifier: MIT\n"
+      << "# What replaying " << script << " gives: the frames presented, the hashes\n"
       << "# of every frame and of the sound track, and each milestone as\n"
       << "# \"milestone TICK WHAT VALUE\" (WHAT: game with its kind, musicLevel, level,\n"
       << "# endPhase512, start, exit with its status).\n"

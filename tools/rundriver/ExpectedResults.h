@@ -1,4 +1,5 @@
 // ExpectedResults.h -- the stored results of a replayed key script: the seed
+// SPDX-License-Identifier: MIT
 // it is replayed with, its frame and sound-track hashes and its milestones.
 // The driver writes them (quorvel-run SCRIPT --expected); the walkthrough test
 // reads them back and compares a fresh replay against them.

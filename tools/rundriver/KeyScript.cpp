@@ -1,4 +1,5 @@
 // KeyScript.cpp -- parsing key scripts.
+// SPDX-License-Identifier: MIT
 #include "tools/rundriver/KeyScript.h"
 
 #include <cctype>

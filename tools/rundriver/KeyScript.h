@@ -1,4 +1,5 @@
 // KeyScript.h -- a readable script of timed key presses, checks and pictures
+// SPDX-License-Identifier: MIT
 // for replaying a run headlessly.
 //
 // One command per line; '#' starts a comment. Times are milliseconds from the

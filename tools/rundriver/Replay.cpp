@@ -1,4 +1,5 @@
 // Replay.cpp -- the headless replay of a key script.
+// SPDX-License-Identifier: MIT
 #include "tools/rundriver/Replay.h"
 
 #include "audio/Audio.h"
@@ -13,7 +14,7 @@
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
 #include "games/BigGrid.h"
-#include "platform/Platform.h"
+#include "platform/Seam.h"
 #include "tools/capture/Compositor.h"
 #include "tools/capture/FileWriters.h"
 #include "tools/capture/FrameHash.h"

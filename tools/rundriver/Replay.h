@@ -1,4 +1,5 @@
 // Replay.h -- plays a key script through the real start-up and main loop on the
+// SPDX-License-Identifier: MIT
 // headless seam, checking its expectations and noting the run's milestones.
 #pragma once
 

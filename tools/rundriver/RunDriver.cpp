@@ -1,4 +1,5 @@
 // RunDriver.cpp -- replays a key script headlessly: prints the run's milestones,
+// SPDX-License-Identifier: MIT
 // checks its expectations, saves its pictures and, if asked, its sound track.
 //
 //   quorvel-run SCRIPT [--seed N] [--display WxH] [--data DIR] [--shots DIR]

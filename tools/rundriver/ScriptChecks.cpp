@@ -1,4 +1,5 @@
 // ScriptChecks.cpp -- the values "expect" lines read, from the game's own state.
+// SPDX-License-Identifier: MIT
 #include "tools/rundriver/ScriptChecks.h"
 
 #include "audio/Audio.h"

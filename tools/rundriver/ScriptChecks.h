@@ -1,4 +1,5 @@
 // ScriptChecks.h -- what an "expect" line of a key script reads and how it
+// SPDX-License-Identifier: MIT
 // compares, shared by the headless driver and the browser page's player.
 #pragma once
 

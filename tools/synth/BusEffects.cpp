@@ -1,4 +1,5 @@
 // BusEffects.cpp -- delay line, comb-and-all-pass reverb and DC blocker.
+// SPDX-License-Identifier: MIT
 #include "tools/synth/BusEffects.h"
 
 #include <algorithm>

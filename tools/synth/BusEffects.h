@@ -1,4 +1,5 @@
 // BusEffects.h -- the effects that run over a whole sound: echo, reverb, compression, DC removal.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "tools/synth/NoteRenderer.h"

@@ -1,4 +1,5 @@
 // LevelReport.cpp -- loudness of every sound in the game's mixer, and the preview mix.
+// SPDX-License-Identifier: MIT
 #include "tools/synth/LevelReport.h"
 
 #include <cstdio>

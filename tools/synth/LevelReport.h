@@ -1,4 +1,5 @@
 // LevelReport.h -- how loud the sounds are in the game's own mixer, and a preview mix.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

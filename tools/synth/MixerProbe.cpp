@@ -1,4 +1,5 @@
 // MixerProbe.cpp -- the real mixAudio under controlled moments.
+// SPDX-License-Identifier: MIT
 #include "tools/synth/MixerProbe.h"
 
 #include <ebur128.h>

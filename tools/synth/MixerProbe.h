@@ -1,4 +1,5 @@
 // MixerProbe.h -- the game's own mixer driven by hand, for the level report and
+// SPDX-License-Identifier: MIT
 // the data tests: stock the sample bank, set up a moment, mix it, measure it.
 #pragma once
 

@@ -1,4 +1,5 @@
 // NoteRenderer.cpp -- oscillators, envelope, filter and panning of a single note.
+// SPDX-License-Identifier: MIT
 #include "tools/synth/NoteRenderer.h"
 
 #include <algorithm>

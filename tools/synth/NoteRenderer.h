@@ -1,4 +1,5 @@
 // NoteRenderer.h -- plays one note of an instrument into a stereo buffer.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>

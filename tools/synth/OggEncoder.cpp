@@ -1,4 +1,5 @@
 // OggEncoder.cpp -- the usual libvorbisenc loop: headers, analysis blocks, pages.
+// SPDX-License-Identifier: MIT
 #include "tools/synth/OggEncoder.h"
 
 #include <vorbis/vorbisenc.h>

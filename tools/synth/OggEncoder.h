@@ -1,4 +1,5 @@
 // OggEncoder.h -- writes 16-bit frames as an Ogg Vorbis file: the project's one
+// SPDX-License-Identifier: MIT
 // Ogg writer, used by the synthesizer for the game's sounds and by the audio
 // tests for their fixtures.
 #pragma once

@@ -1,4 +1,5 @@
 // SoundRenderer.cpp -- notes into a buffer, bus effects and compression, loop folding, trimming and mastering.
+// SPDX-License-Identifier: MIT
 #include "tools/synth/SoundRenderer.h"
 
 #include <algorithm>

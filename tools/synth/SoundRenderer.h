@@ -1,4 +1,5 @@
 // SoundRenderer.h -- turns a whole sound description into mastered 16-bit stereo frames.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>

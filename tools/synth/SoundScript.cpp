@@ -1,4 +1,5 @@
 // SoundScript.cpp -- reads the line format of the sound descriptions (see assets/sounds/README.md).
+// SPDX-License-Identifier: MIT
 #include "tools/synth/SoundScript.h"
 
 #include <cctype>

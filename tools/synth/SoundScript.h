@@ -1,4 +1,5 @@
 // SoundScript.h -- the readable description of one sound: instruments, notes and effects.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <map>

@@ -1,4 +1,5 @@
 // SynthMain.cpp -- the synthesizer tool: renders every sound description into dat/samples.
+// SPDX-License-Identifier: MIT
 //
 //   quorvel-synth SOUNDS_DIR OUT_DIR [--report FILE] [--mix FILE.wav] [--mix-seconds S] [--decode-time]
 //

@@ -1,4 +1,5 @@
 // SynthTest.cpp -- the description format, and how loops and effects come out of the renderer.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Builder.cpp -- the steps of the art sources: image, scroll, shade, overlay,
+// SPDX-License-Identifier: MIT
 // derive, text, outline and generate (described in assets/tiles/README.md).
 #include "tools/tilegen/Builder.h"
 

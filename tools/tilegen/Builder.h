@@ -1,4 +1,5 @@
 // Builder.h -- runs each tile's steps and gathers its finished frames.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // ContactSheet.cpp -- lays the frames out in strips, one tile after another, and writes a PNG
+// SPDX-License-Identifier: MIT
 // in the game's own palette (transparent shows as a grey checkerboard).
 #include "tools/tilegen/ContactSheet.h"
 

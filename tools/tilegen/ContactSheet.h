@@ -1,4 +1,5 @@
 // ContactSheet.h -- one PNG showing every frame of every tile as the games show it.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // Effects.cpp -- computed pictures: recolouring, scrolling, lettering, outlines, edge masks,
+// SPDX-License-Identifier: MIT
 // flicker.
 #include "tools/tilegen/Effects.h"
 

@@ -1,4 +1,5 @@
 // Effects.h -- the pictures the generator computes rather than copies: recolouring,
+// SPDX-License-Identifier: MIT
 // scrolling screens, lettering, outlines, the wall-edge masks and the flicker frames.
 #pragma once
 

@@ -1,4 +1,5 @@
 // Encoding.cpp -- the loader's placement rule and the blitter's orientations, both ways.
+// SPDX-License-Identifier: MIT
 #include "tools/tilegen/Encoding.h"
 
 #include "gfx/Orientation.h"

@@ -1,4 +1,5 @@
 // Encoding.h -- from upright pictures to the order of values in "dat/tileset", and back.
+// SPDX-License-Identifier: MIT
 //
 // The loader stores the k-th value of an image (row p = k / S, column q = k % S)
 // at element (S-1-q, S-1-p), and drawTile shows element (u, v) at screen offset

@@ -1,4 +1,5 @@
 // Legend.cpp -- decoding the one-character palette values of the art sources.
+// SPDX-License-Identifier: MIT
 #include "tools/tilegen/Legend.h"
 
 int valueOfLegendChar(char c) {

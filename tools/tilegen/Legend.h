@@ -1,4 +1,5 @@
 // Legend.h -- the characters of the art sources and the palette values they stand for.
+// SPDX-License-Identifier: MIT
 //
 //   '.'  transparent (0)      '#'  opaque black (16)
 //   '1'..'9'  colours 1..9    'a'..'f'  colours 10..15

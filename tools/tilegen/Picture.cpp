@@ -1,4 +1,5 @@
 // Picture.cpp -- small pixel operations shared by the generator's effects.
+// SPDX-License-Identifier: MIT
 #include "tools/tilegen/Picture.h"
 
 bool Picture::empty() const {

@@ -1,4 +1,5 @@
 // Picture.h -- an upright image of palette values, top row first, as the player sees it.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 // Sources.cpp -- a line-oriented reader for the art sources (format in assets/tiles/README.md).
+// SPDX-License-Identifier: MIT
 #include "tools/tilegen/Sources.h"
 
 #include <fstream>

@@ -1,4 +1,5 @@
 // Sources.h -- reading the art sources: tile declarations, the images drawn for
+// SPDX-License-Identifier: MIT
 // them, the steps that derive further frames, and the named pieces those steps use.
 #pragma once
 

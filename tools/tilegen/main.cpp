@@ -1,4 +1,5 @@
 // main.cpp -- tilegen: turns the art sources into "dat/tileset" and a contact sheet.
+// SPDX-License-Identifier: MIT
 //
 //   tilegen --out TILESET --sheet PNG SOURCE...
 // Exits 0 on success, 1 on a fault in the sources or an unwritable output, 2 on bad arguments.

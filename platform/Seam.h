@@ -1,4 +1,5 @@
-// Platform.h -- the one seam between the game and the machine.
+// Seam.h -- the one seam between the game and the machine.
+// SPDX-License-Identifier: MIT
 //
 // Everything that touches the window, OpenGL, the clock, the keyboard, the
 // audio device or the question of where the data lives goes through these
