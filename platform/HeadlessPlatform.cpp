@@ -147,7 +147,8 @@ void platformSetupDisplay(int width, int height, const float* quadVertices,
                           const float* quadTexCoords) {
   State& s = state();
   s.displaySetUp = true;
-  s.display = headless::DisplaySetup{width, height, quadVertices, quadTexCoords};
+  s.display = headless::DisplaySetup{width, height, quadVertices, quadTexCoords,
+                                     drawArea(width, height, s.config.aspect)};
 }
 
 unsigned platformCreateTexture(const uint8_t*) { return state().nextTexture++; }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Rect.h"
+#include "platform/Options.h"
 
 namespace headless {
 
@@ -26,6 +27,7 @@ struct Config {
   bool videoFails = false;    // platformInitVideo fails
   bool noVisibleMode = false; // platformSetVideoMode finds no visible mode
   bool audioFails = false;    // platformOpenAudio fails
+  Aspect aspect = Aspect::Stretch;  // as the real seam's --aspect
 };
 
 // The simulated device's rate, in frames per second.
@@ -47,14 +49,16 @@ void advance(uint32_t ms);
 int displayWidth();
 int displayHeight();
 
-// What platformSetupDisplay was given: the size the projection and scale
-// cover, and the shared quad arrays (six vertices each, two floats a vertex),
-// null until the display is set up.
+// What platformSetupDisplay was given: the display's size, the shared quad
+// arrays (six vertices each, two floats a vertex), null until the display is
+// set up, and the part of the display the projection and scale cover (all of
+// it unless the aspect is kept), as the real seam's viewport.
 struct DisplaySetup {
   int width = 0;
   int height = 0;
   const float* quadVertices = nullptr;
   const float* quadTexCoords = nullptr;
+  DrawArea area;
 };
 const DisplaySetup& displaySetup();
 bool displaySetUp();

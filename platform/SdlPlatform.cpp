@@ -12,7 +12,17 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/DataFolder.h"
 #endif
+#include "platform/Options.h"
 #include "platform/Seam.h"
+
+namespace {
+
+// What the command line asked for (SdlMain.cpp); the browser keeps the defaults.
+Options chosen;
+
+}  // namespace
+
+void platformUseOptions(const Options& options) { chosen = options; }
 
 #ifndef __EMSCRIPTEN__  // data folder: the page has its data at /dat/
 // Where the install puts the data; the build defines both from the install
@@ -57,11 +67,22 @@ bool driverIsVisible() {
   return true;
 }
 
+// --window: the size asked for, no larger than the desktop's width x height.
+void clampWindowToDesktop(int& width, int& height) {
+  if (chosen.windowWidth < width) width = chosen.windowWidth;
+  if (chosen.windowHeight < height) height = chosen.windowHeight;
+}
+
 }  // namespace
 
 bool platformSetVideoMode(int& width, int& height) {
   if (!driverIsVisible()) return false;
-  SDL_Surface* surface = SDL_SetVideoMode(width, height, 32, SDL_FULLSCREEN | SDL_OPENGL);
+  Uint32 flags = SDL_FULLSCREEN | SDL_OPENGL;
+  if (chosen.window) {
+    clampWindowToDesktop(width, height);
+    flags = SDL_OPENGL;
+  }
+  SDL_Surface* surface = SDL_SetVideoMode(width, height, 32, flags);
   if (!surface || surface->w <= 0 || surface->h <= 0) return false;
   width = surface->w;
   height = surface->h;
@@ -92,10 +113,14 @@ void drawWarmUpQuad() {
 
 void platformSetupDisplay(int width, int height, const float* quadVertices,
                           const float* quadTexCoords) {
-  glViewport(0, 0, width, height);
+  // The virtual screen covers the whole display, or with --aspect=keep its
+  // centred 4:3 part; GL draws nothing outside the viewport, and the clear
+  // (which the viewport does not limit) keeps the rest black.
+  const DrawArea area = drawArea(width, height, chosen.aspect);
+  glViewport(area.x, area.y, area.width, area.height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, width, 0, height, -1, 1);
+  glOrtho(0, area.width, 0, area.height, -1, 1);
   SDL_WM_SetCaption("quorvel", "quorvel");
   SDL_EnableKeyRepeat(0, 0);
   SDL_ShowCursor(0);
@@ -107,8 +132,9 @@ void platformSetupDisplay(int width, int height, const float* quadVertices,
   glClear(GL_COLOR_BUFFER_BIT);
   glColor4f(1, 1, 1, 1);
   glEnable(GL_TEXTURE_2D);
-  // One virtual-screen unit: 1024 x 768 stretched over the whole display.
-  glScalef(static_cast<float>(width) * 0.0009765625f, static_cast<float>(height) / 768.0f, 1);
+  // One virtual-screen unit: 1024 x 768 stretched over the area.
+  glScalef(static_cast<float>(area.width) * 0.0009765625f,
+           static_cast<float>(area.height) / 768.0f, 1);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   // Additive blending: overlapping viewports add their colours.
@@ -181,7 +207,19 @@ void platformDelay(uint32_t ms) {
 }
 #endif
 
+namespace {
+
+// --audio=auto without a device, or --audio=off: nothing is opened, and the
+// game goes on without sound. The mixer's callback never runs, so no voice
+// ever ends: the game's 32 are soon all taken and further sounds are dropped,
+// which bounds what is held.
+bool silentAudio = false;
+
+}  // namespace
+
 bool platformOpenAudio(PlatformAudioCallback callback) {
+  silentAudio = chosen.audio == AudioMode::Off;
+  if (silentAudio) return true;
   SDL_AudioSpec desired;
   std::memset(&desired, 0, sizeof desired);
   desired.freq = 22050;
@@ -192,11 +230,17 @@ bool platformOpenAudio(PlatformAudioCallback callback) {
   desired.userdata = nullptr;
   // No "obtained" record: SDL then converts to whatever the device really
   // takes, so the mixer's fixed format is always heard correctly.
-  return SDL_OpenAudio(&desired, nullptr) != -1;
+  if (SDL_OpenAudio(&desired, nullptr) != -1) return true;
+  silentAudio = chosen.audio == AudioMode::Auto;
+  return silentAudio;
 }
 
-void platformPauseAudio(int pause) { SDL_PauseAudio(pause); }
+void platformPauseAudio(int pause) {
+  if (!silentAudio) SDL_PauseAudio(pause);
+}
 
-void platformCloseAudio() { SDL_CloseAudio(); }
+void platformCloseAudio() {
+  if (!silentAudio) SDL_CloseAudio();
+}
 
 void platformQuit() { SDL_Quit(); }

@@ -171,15 +171,36 @@ class Screen {
   std::vector<uint8_t> rgb_;
 };
 
+
+// The picture of the area, top row first, at (x, y) from the bottom-left
+// corner of a black display of width x height.
+std::vector<uint8_t> placed(const std::vector<uint8_t>& picture, const DrawArea& area, int width,
+                            int height) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 0);
+  const size_t rowBytes = static_cast<size_t>(area.width) * 3;
+  for (int row = 0; row < area.height; ++row) {
+    const int displayRow = height - area.y - area.height + row;
+    std::copy_n(picture.data() + row * rowBytes, rowBytes,
+                rgb.data() + (static_cast<size_t>(displayRow) * width + area.x) * 3);
+  }
+  return rgb;
+}
+
 }  // namespace
 
 std::vector<uint8_t> composeFrame() {
   const headless::DisplaySetup& display = headless::displaySetup();
-  Screen screen(headless::displayWidth(), headless::displayHeight());
-  if (!display.quadVertices || !display.quadTexCoords) return screen.take();
+  const int width = headless::displayWidth(), height = headless::displayHeight();
+  if (!display.quadVertices || !display.quadTexCoords)
+    return std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, 0);
+  // The viewport: the whole display, or its 4:3 part when the aspect is kept.
+  // The area is drawn as a display of its own size would be (GL draws nothing
+  // outside the viewport), then placed on the black display.
+  const DrawArea& area = display.area;
+  Screen screen(area.width, area.height);
   // The modelview scale from the virtual screen, as single-precision floats.
-  const float sx = static_cast<float>(display.width) * 0.0009765625f;
-  const float sy = static_cast<float>(display.height) / 768.0f;
+  const float sx = static_cast<float>(area.width) * 0.0009765625f;
+  const float sy = static_cast<float>(area.height) / 768.0f;
   for (const headless::PresentedQuad& d : headless::finishedFrame()) {
     // Scaled, translated to the viewport's corner, scaled by its size: a unit
     // coordinate u lands at (scale * size) * u + scale * corner.
@@ -201,7 +222,8 @@ std::vector<uint8_t> composeFrame() {
       screen.triangle(v, origin, corner, d.rgb, d.size);
     }
   }
-  return screen.take();
+  if (area.x == 0 && area.y == 0 && area.width == width && area.height == height) return screen.take();
+  return placed(screen.take(), area, width, height);
 }
 
 }  // namespace capture

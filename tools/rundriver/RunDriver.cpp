@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 // checks its expectations, saves its pictures and, if asked, its sound track.
 //
-//   quorvel-run SCRIPT [--seed N] [--display WxH] [--data DIR] [--shots DIR]
-//                      [--wav FILE] [--extra MS] [--trace MS] [--expected]
-//   quorvel-run --each-game DIR [--display WxH] [--data DIR]
+//   quorvel-run SCRIPT [--seed N] [--display WxH] [--aspect stretch|keep] [--data DIR]
+//                      [--shots DIR] [--wav FILE] [--extra MS] [--trace MS] [--expected]
+//   quorvel-run --each-game DIR [--display WxH] [--aspect stretch|keep] [--data DIR]
 // --trace prints where every figure is, every MS of game time: for writing scripts.
 // --expected prints only the run's results in the form of the stored
 // expected-results file (tests/run/walkthrough.expected), to refresh it when a
@@ -61,7 +61,7 @@ void printTrace() {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quorvel-run SCRIPT [--seed N] [--display WxH] [--data DIR] "
+               "usage: quorvel-run SCRIPT [--seed N] [--display WxH] [--aspect stretch|keep] [--data DIR] "
                "[--shots DIR] [--wav FILE] [--extra MS] [--trace MS] [--expected]\n");
   return 2;
 }
@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
       if (std::sscanf(argv[++i], "%dx%d", &options.display.displayWidth,
                       &options.display.displayHeight) != 2)
         return usage();
+    } else if (a == "--aspect" && hasValue) {
+      if (!parseAspect(argv[++i], options.display.aspect)) return usage();
     } else if (a == "--data" && hasValue) {
       options.dataFolder = withSlash(argv[++i]);
     } else if (a == "--shots" && hasValue) {
