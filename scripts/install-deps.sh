@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libsdl1.2-compat-dev libgl-dev libstb-dev libvorbis-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri
+  xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri libx11-dev
   python3 libebur128-dev libfftw3-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
   emscripten binaryen chromium nodejs

@@ -77,3 +77,60 @@ key() {
 }
 
 IMAGE_CHECK="$BUILD/image-check"
+
+# start_game_with ARG...: runs the build's quorvel with these options in the background.
+start_game_with() {
+  (cd "$WORK" && exec "$BUILD/quorvel" "$@") &
+  GAME_PID=$!
+}
+
+# crop SHOT X Y W H OUT: the part of a screenshot at (X, Y) from the top left.
+crop() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "png:$6"
+}
+
+# kept_area W H: the centred 4:3 area of a W x H screen as --aspect=keep draws
+# it; sets AREA_X AREA_Y (from the top left) AREA_W AREA_H.
+kept_area() {
+  if [ $(($1 * 3)) -gt $(($2 * 4)) ]; then
+    AREA_W=$(($2 * 4 / 3)) AREA_H=$2
+  else
+    AREA_W=$1 AREA_H=$(($1 * 3 / 4))
+  fi
+  AREA_X=$((($1 - AREA_W) / 2))
+  AREA_Y=$(($2 - ($2 - AREA_H) / 2 - AREA_H))
+}
+
+# check_title SHOT: SHOT is the whole virtual screen showing the title card:
+# the nine boxes, the Q of the name and the line under it lit where they
+# belong, the margins left and right of the name dark.
+check_title() {
+  "$IMAGE_CHECK" regions "$1" lit:355,470,660,690 lit:110,290,200,410 lit:225,150,790,195 \
+    dark:0,0,95,768 dark:930,0,1024,768
+}
+
+# check_bars SHOT X Y W H: around the part of SHOT at (X, Y) of W x H, black.
+check_bars() {
+  local width height
+  read -r width height < <(identify -format '%w %h' "$1")
+  local boxes=("0 0 $2 $height" "$(($2 + $4)) 0 $((width - $2 - $4)) $height"
+               "0 0 $width $3" "0 $(($3 + $5)) $width $((height - $3 - $5))")
+  local box x y w h n=0
+  for box in "${boxes[@]}"; do
+    read -r x y w h <<<"$box"
+    [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || continue
+    crop "$1" "$x" "$y" "$w" "$h" "$WORK/bar.png"
+    "$IMAGE_CHECK" regions "$WORK/bar.png" dark:0,0,1024,768 >/dev/null || return 1
+    n=$((n + 1))
+  done
+  echo "$n black bars"
+}
+
+# window_place: the game window's place and size; sets WIN_X WIN_Y WIN_W WIN_H.
+window_place() {
+  local id
+  id=$(xdotool search --name '^quorvel$' | head -n1)
+  read -r WIN_X WIN_Y WIN_W WIN_H < <(xwininfo -id "$id" | awk '
+    /Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+}
