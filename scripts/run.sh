@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sets up everything (packages, build, generated art and sound) and starts the game.
-# Usage: scripts/run.sh
+# Usage: scripts/run.sh [GAME OPTION...]   (for example --window; see build/quorvel --help)
 #        scripts/run.sh --explain STATUS   (prints what an exit status means)
 # The game itself prints nothing; when it ends with a status other than 0,
 # this script says in one line what the status means and what to do.
@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 explain() {
   case "$1" in
     0) ;;
-    1) echo "quorvel ended with status 1: the audio device cannot be opened; start or install a sound server (PulseAudio or PipeWire), or run with SDL_AUDIODRIVER=dummy to play without sound." ;;
+    1) echo "quorvel ended with status 1: the audio device cannot be opened; start or install a sound server (PulseAudio or PipeWire), or run with --audio=auto to play without sound." ;;
+    2) echo "quorvel ended with status 2: an unknown option or a bad value (named in the line above); see build/quorvel --help." ;;
     4) echo "quorvel ended with status 4: SDL video cannot start (no X display?); run it on a desktop, or under xvfb-run -s '-screen 0 1024x768x24' scripts/run.sh." ;;
     5) echo "quorvel ended with status 5: no full-screen OpenGL mode a player could see (no display, or a video driver that shows nothing); run it on a desktop, or under xvfb-run -s '-screen 0 1024x768x24' scripts/run.sh." ;;
     44) echo "quorvel ended with status 44: dat/tileset cannot be opened; build it again with ninja -C build tileset_data." ;;
@@ -36,6 +37,6 @@ if [ -z "${SDL_AUDIODRIVER:-}" ] && ! ls /dev/snd/pcm* >/dev/null 2>&1 \
   export SDL_AUDIODRIVER=dummy
 fi
 status=0
-build/quorvel || status=$?
+build/quorvel "$@" || status=$?
 explain "$status" >&2
 exit "$status"

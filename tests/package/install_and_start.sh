@@ -44,15 +44,16 @@ for size in 32 64 128; do
 done
 MANWIDTH=80 man -l "$share/man/man6/quorvel.6.gz" 2>"$WORK/man.err" >"$WORK/man.txt"
 [ ! -s "$WORK/man.err" ] || fail "man: $(cat "$WORK/man.err")"
-for section in KEYS 'EXIT STATUS' FILES; do
+for section in OPTIONS KEYS 'EXIT STATUS' FILES; do
   grep -q "^$section" "$WORK/man.txt" || fail "the manual page lacks $section"
 done
 
 # The menu entry's command, with the unpacked root's games folder on the path,
-# from a folder holding no data.
+# from a folder holding no data, on a machine whose sound device cannot open:
+# the player still sees the game.
 command=$(sed -n 's/^Exec=//p' "$desktop")
 start_xvfb 800 600
-(cd "$WORK" && PATH=$root/usr/games:$PATH exec $command) &
+(cd "$WORK" && PATH=$root/usr/games:$PATH SDL_AUDIODRIVER=bogus exec $command) &
 GAME_PID=$!
 wait_window
 sleep 1.5

@@ -10,7 +10,7 @@ export SDL_AUDIODRIVER=dummy
 # run_window SCREEN_W SCREEN_H WANT_WxH ASPECT ARG...: starts the game with
 # ARG..., checks the window's size and its picture, and leaves it running.
 run_window() {
-  local want=$3 aspect=$4 label="$1x$2 $*"
+  local want=$3 aspect=$4 label="$1x$2 ${*:5}"
   shift 4
   start_game_with "$@"
   wait_window
