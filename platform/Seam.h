@@ -51,7 +51,9 @@ void platformRequestDoubleBuffer();
 void platformDesktopSize(int& width, int& height);
 
 // Called once by setVideoMode with the desktop size: opens the full-screen
-// OpenGL mode at width x height, 32 bits per pixel.
+// OpenGL mode at width x height, 32 bits per pixel (the real seam opens a
+// window instead when the command line asks for one, no larger than width x
+// height).
 // Returns false when no mode could be set or when the video driver shows
 // nothing a player could see (offscreen, dummy or text-only drivers); then no
 // GL call has been made. On success width and height hold the size of the
@@ -63,7 +65,9 @@ bool platformSetVideoMode(int& width, int& height);
 // fixed GL state, the scale from the 1024 x 768 virtual screen, additive
 // blending and the shared quad arrays (six vertices each, two floats a vertex;
 // the core's, which live as long as the process) in place for a display of
-// width x height pixels.
+// width x height pixels. The virtual screen covers the whole display, or,
+// when the aspect is to be kept, its centred 4:3 part (drawArea in
+// platform/Options.h), with black around it.
 void platformSetupDisplay(int width, int height, const float* quadVertices,
                           const float* quadTexCoords);
 
@@ -100,7 +104,9 @@ void platformDelay(uint32_t ms);
 // (the mixer's mixAudio).
 using PlatformAudioCallback = void (*)(void* user, uint8_t* stream, int length);
 // Called once by initAudio during start-up, after the first sounds are loaded
-// and the loader has started. False when the device cannot be opened.
+// and the loader has started. False when the device cannot be opened; the
+// real seam returns true without a device when the command line asks to play
+// silently then (or always), and the callback never runs.
 bool platformOpenAudio(PlatformAudioCallback callback);
 // Called by initAudio with 0 once the device is open (the callback starts
 // running), and by closeAudio with 1 at shutdown.
