@@ -239,8 +239,14 @@ bool platformOpenAudio(PlatformAudioCallback callback) {
 }
 
 void platformPauseAudio(int pause) {
-  state().audioPaused = pause != 0;
-  if (!state().audioPaused) pumpAudio();
+  State& s = state();
+  const bool wasPaused = s.audioPaused;
+  s.audioPaused = pause != 0;
+  if (s.audioPaused || !wasPaused) return;
+  // A paused device asks for nothing: it starts again from now, as a real
+  // one does, rather than catching up on the buffers of the pause.
+  s.audioFramesMixed = std::max(s.audioFramesMixed, static_cast<uint64_t>(s.clock) * audioRate / 1000);
+  pumpAudio();
 }
 
 void platformCloseAudio() {
