@@ -9,9 +9,11 @@
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
 #include "core/MainLoop.h"
 #include "core/PauseCard.h"
+#include "games/BigGrid.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Seam.h"
 #include "tests/unit/TestSupport.h"
@@ -325,4 +327,22 @@ TEST_F(MainLoopTest, APauseNeitherLosesNorCatchesUpTicks) {
   EXPECT_EQ(pausedUpdates, plainUpdates);
   ASSERT_FALSE(plain.empty());
   EXPECT_GE(plain.back().ticks, 39 + 5);  // a second of play after the first 137 ms
+}
+
+TEST_F(MainLoopTest, PDuringTheTitlePausesWithoutCuttingItShort) {
+  // Any other key cuts the first card short (384 -> 385); P leaves it be.
+  struct Case { int key; int32_t introTimer; bool paused; };
+  const Case cases[] = {{keyA, 385, false}, {keyP, 384, true}};
+  for (const Case& c : cases) {
+    resetWorld();
+    GameFactory(kindBigGrid, 0, 0, 1010, 754);
+    auto* grid = static_cast<BigGrid*>(gameList[0]);
+    headless::pushKey(0, true, c.key);
+    headless::pushKey(0, false, c.key);
+    LoopClock clock = startLoopClock();
+    mainLoopPass(clock);
+    EXPECT_EQ(grid->introTimer, c.introTimer) << c.key;
+    EXPECT_EQ(clock.paused, c.paused) << c.key;
+  }
+  resetWorld();
 }
