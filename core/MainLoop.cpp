@@ -63,16 +63,6 @@ bool dispatchEvents(LoopClock& clock) {
   return true;
 }
 
-// The picture of a paused run: every game as its last frame showed it, and
-// the card in the middle.
-void drawPausedPicture() {
-  platformClearScreen();
-  for (Game* game : gameList)
-    platformPresentGame(game->texture, game->rgbPixels, game->textureSize(), game->viewport);
-  drawPauseCard();
-  platformSwapBuffers();
-}
-
 // A pass while paused: nothing moves, the picture is drawn once. (The time
 // passing is dropped by the pass that resumes.)
 void pausedPass(LoopClock& clock) {
@@ -80,6 +70,7 @@ void pausedPass(LoopClock& clock) {
   if (!clock.cardShown) {
     clock.cardShown = true;
     drawPausedPicture();
+    platformSwapBuffers();
   }
   platformDelay(pausedNapMs);
 }

@@ -28,7 +28,7 @@ LoopClock startLoopClock();
 // paused no tick runs (no update, glide or Director), the audio device is
 // paused, key-downs other than P and Escape are dropped (key-ups still reach
 // the games, so no key stays held), the time passing is not counted, and the
-// picture is drawn once more with the paused card on top. The pass that
+// paused picture (core/PauseCard.h) is drawn once. The pass that
 // resumes counts no time since the paused pass before it, so the run goes on
 // from where it stood, without catching up.
 bool mainLoopPass(LoopClock& clock);

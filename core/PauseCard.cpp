@@ -1,11 +1,17 @@
-// PauseCard.cpp -- the paused card: a picture drawn and presented the way a
+// PauseCard.cpp -- the paused picture: the games dimmed, and a card drawn and
 // SPDX-License-Identifier: MIT
-// game's is, by a Game that is never in the GameList.
+// presented the way a game's picture is, by a Game that is never in the GameList.
 #include "core/PauseCard.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/CoreState.h"
 #include "core/Game.h"
 #include "gfx/TileBlitter.h"
 #include "gfx/TileIds.h"
+#include "platform/Seam.h"
 
 namespace {
 
@@ -24,9 +30,23 @@ class PauseCard : public Game {
   }
 };
 
+// The dimmed copies of the games' pictures, kept until the next pause: the
+// seam may read a presented image until the next frame is drawn.
+std::vector<std::vector<uint8_t>> dimmed;
+
 }  // namespace
 
-void drawPauseCard() {
+void drawPausedPicture() {
+  platformClearScreen();
+  dimmed.resize(gameList.size());
+  for (size_t i = 0; i < gameList.size(); ++i) {
+    Game& game = *gameList[i];
+    const int s = game.textureSize();
+    std::vector<uint8_t>& rgb = dimmed[i];
+    rgb.assign(game.rgbPixels, game.rgbPixels + static_cast<size_t>(s) * s * 3);
+    for (uint8_t& c : rgb) c = static_cast<uint8_t>(c >> 2);
+    platformPresentGame(game.texture, rgb.data(), s, game.viewport);
+  }
   // Made on the first pause, once the display is set up; it lives as long as
   // the process, as the display does.
   static PauseCard* card = new PauseCard;

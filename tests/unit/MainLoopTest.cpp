@@ -239,6 +239,7 @@ TEST_F(MainLoopTest, WhilePausedNothingMovesAndThePictureIsDrawnOnce) {
   const size_t updates = g->updates.size();
   const int swaps = headless::swapCount();
   const Rect viewport = g->viewport;
+  for (int k = 0; k < rgbBytes; ++k) g->rgbPixels[k] = static_cast<uint8_t>(k * 7);  // its last picture
   pressP(headless::now());
   runFor(clock, 5000);
   EXPECT_TRUE(clock.paused);
@@ -247,11 +248,12 @@ TEST_F(MainLoopTest, WhilePausedNothingMovesAndThePictureIsDrawnOnce) {
   EXPECT_EQ(g->updates.size(), updates);  // no update, hence no glide either
   EXPECT_EQ(g->viewport, viewport);
   EXPECT_EQ(headless::swapCount(), swaps + 1);  // the paused picture, once
-  // It shows the game as it stood, and the card on top.
+  // It shows the game as it stood, dimmed, and the card on top.
   const auto& frame = headless::finishedFrame();
   ASSERT_EQ(frame.size(), 2u);
-  EXPECT_EQ(frame[0].rgb, g->rgbPixels);
   EXPECT_EQ(frame[0].viewport, g->viewport);
+  EXPECT_EQ(frame[0].size, g->textureSize());
+  for (int k = 0; k < rgbBytes; ++k) ASSERT_EQ(frame[0].rgb[k], static_cast<uint8_t>(k * 7) / 4) << k;
   EXPECT_EQ(frame[1].viewport, pauseCardViewport);
   EXPECT_EQ(frame[1].size, 128);
   pressP(headless::now());
