@@ -15,6 +15,7 @@
 #include "core/PauseCard.h"
 #include "games/BigGrid.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/PadKeys.h"
 #include "platform/Seam.h"
 #include "tests/unit/TestSupport.h"
 
@@ -347,4 +348,20 @@ TEST_F(MainLoopTest, PDuringTheTitlePausesWithoutCuttingItShort) {
     EXPECT_EQ(clock.paused, c.paused) << c.key;
   }
   resetWorld();
+}
+
+TEST_F(MainLoopTest, ThePadSteersEveryGameAsTheArrowKeysAndItsStartButtonPauses) {
+  addRecordingGame("a");
+  addRecordingGame("b");
+  headless::pushHat(0, padHatRight);
+  headless::pushAxis(0, 1, -30000);  // the stick up
+  headless::pushHat(0, 0);
+  headless::pushButton(0, padDefaultStartButton, true);
+  headless::pushButton(0, padDefaultStartButton, false);
+  LoopClock clock = startLoopClock();
+  mainLoopPass(clock);
+  const std::vector<std::string> expected = {"a.down275", "b.down275", "a.down273", "b.down273",
+                                             "a.up275",   "b.up275",   "a.up112",   "b.up112"};
+  EXPECT_EQ(callLog, expected);
+  EXPECT_TRUE(clock.paused);
 }
