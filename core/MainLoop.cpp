@@ -12,6 +12,7 @@
 #include "core/Game.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
+#include "core/PauseCard.h"
 #include "core/ProcessEnd.h"
 #include "platform/Seam.h"
 
@@ -23,13 +24,30 @@ LoopClock startLoopClock() {
 
 namespace {
 
+// P pauses or resumes: the sound stops with the games and starts with them.
+void togglePause(LoopClock& clock) {
+  clock.paused = !clock.paused;
+  if (clock.paused) {
+    clock.cardShown = false;
+    platformPauseAudio(1);
+  } else {
+    clock.resumed = true;
+    platformPauseAudio(0);
+  }
+}
+
 // Hands the queued events to the games. False on the quit event.
-bool dispatchEvents() {
+bool dispatchEvents(LoopClock& clock) {
   PlatformEvent event;
   while (platformPollEvent(event)) {
     switch (event.type) {
       case PlatformEvent::KeyDown:
         if (event.key == keyEscape) endProcess(0);
+        if (event.key == keyP) {
+          togglePause(clock);
+          break;
+        }
+        if (clock.paused) break;
         if (event.key >= firstModifierKey && event.key <= lastModifierKey) break;
         for (size_t i = 0; i < gameList.size(); ++i) gameList[i]->keyDown(event.key);
         break;
@@ -45,13 +63,38 @@ bool dispatchEvents() {
   return true;
 }
 
+// A pass while paused: nothing moves, the picture is drawn once. (The time
+// passing is dropped by the pass that resumes.)
+void pausedPass(LoopClock& clock) {
+  syncAudio();
+  if (!clock.cardShown) {
+    clock.cardShown = true;
+    drawPausedPicture();
+    platformSwapBuffers();
+  }
+  platformDelay(pausedNapMs);
+}
+
 }  // namespace
 
 bool mainLoopPass(LoopClock& clock) {
-  if (!dispatchEvents()) return false;
+  const bool wasPaused = clock.paused;
+  clock.resumed = false;
+  if (!dispatchEvents(clock)) return false;
 
   const uint32_t now = platformTicks();
+  if (clock.paused && wasPaused) {
+    pausedPass(clock);
+    return true;
+  }
+  // The time since the last paused pass was no play.
+  if (clock.resumed && wasPaused) clock.lastTicks = now;
   clock.pendingMs += now - clock.lastTicks;
+  if (clock.paused) {
+    // This pass paused: its time is kept for after the pause.
+    pausedPass(clock);
+    return true;
+  }
   const uint32_t dueTicks = clock.pendingMs / tickMs;
   // The ticks this pass plays; those due beyond 32 are dropped.
   const int ticks = static_cast<int>(std::min<uint32_t>(dueTicks, maxTicksPerPass));

@@ -1,4 +1,4 @@
-// TileIds.h -- the 29 tiles of the game, by their index in dat/tileset. The art
+// TileIds.h -- the 30 tiles of the game, by their index in dat/tileset. The art
 // SPDX-License-Identifier: MIT
 // of each is in assets/tiles/ (its README says which file holds which tile).
 #pragma once
@@ -33,6 +33,7 @@ enum TileId : int {
   tilePlatformFigure = 26,
   tilePlatformLevel = 27,        // frame row by cell: air, wall, bridges, button, start
   tileEndPicture = 28,           // eight columns, one picked at random every draw
+  tilePause = 29,                // the card shown while the run is paused
 };
 
-constexpr int tileCount = 29;
+constexpr int tileCount = 30;

@@ -6,13 +6,21 @@
 #include <algorithm>
 
 #include "platform/DataFolder.h"
+#include "platform/PadKeys.h"
 #include "platform/Seam.h"
 
 namespace {
 
+// What the scripted machine does at a time: a keyboard or window event, or
+// the pad's d-pad, stick or a button moving (value: hat bits, axis reading,
+// or 1 down and 0 up).
 struct TimedEvent {
+  enum Source { Keyboard, Hat, Axis, Button };
   uint32_t atMs;
-  PlatformEvent event;
+  PlatformEvent event;  // Keyboard
+  Source source = Keyboard;
+  int index = 0;        // Axis, Button: which one
+  int value = 0;
 };
 
 using headless::audioRate;
@@ -24,6 +32,9 @@ struct State {
   uint32_t clock = 0;
   std::vector<TimedEvent> events;  // sorted by time
   size_t nextEvent = 0;
+  PadKeys pad;                          // the keyboard's arrows and the pad, joined
+  std::vector<PlatformEvent> translated;  // what the last scripted event became, not yet taken
+  size_t nextTranslated = 0;
   unsigned nextTexture = 1;
   std::vector<PresentedQuad> building;  // quads of the frame being drawn
   std::vector<PresentedQuad> finished;  // quads of the last swapped frame
@@ -46,11 +57,39 @@ State& state() {
 }
 
 // Keeps the queue in time order; events of the same time keep their order.
-void insertEvent(uint32_t atMs, const PlatformEvent& e) {
+void insertEvent(const TimedEvent& e) {
   State& s = state();
-  auto at = std::upper_bound(s.events.begin() + static_cast<long>(s.nextEvent), s.events.end(), atMs,
+  auto at = std::upper_bound(s.events.begin() + static_cast<long>(s.nextEvent), s.events.end(), e.atMs,
                              [](uint32_t t, const TimedEvent& te) { return t < te.atMs; });
-  s.events.insert(at, TimedEvent{atMs, e});
+  s.events.insert(at, e);
+}
+
+void insertEvent(uint32_t atMs, const PlatformEvent& e) {
+  TimedEvent te;
+  te.atMs = atMs;
+  te.event = e;
+  insertEvent(te);
+}
+
+void insertPadEvent(uint32_t atMs, TimedEvent::Source source, int index, int value) {
+  TimedEvent te;
+  te.atMs = atMs;
+  te.source = source;
+  te.index = index;
+  te.value = value;
+  insertEvent(te);
+}
+
+// What one scripted event becomes through the pad translator, as the real
+// seam does with what SDL reports.
+void translate(const TimedEvent& e, std::vector<PlatformEvent>& out) {
+  PadKeys& pad = state().pad;
+  switch (e.source) {
+    case TimedEvent::Keyboard: padKeyboard(pad, e.event, out); break;
+    case TimedEvent::Hat: padHat(pad, e.value, out); break;
+    case TimedEvent::Axis: padAxis(pad, e.index, e.value, out); break;
+    case TimedEvent::Button: padButton(pad, e.index, e.value != 0, out); break;
+  }
 }
 
 void pumpAudio() {
@@ -90,6 +129,14 @@ void pushQuit(uint32_t atMs) {
   PlatformEvent e;
   e.type = PlatformEvent::Quit;
   insertEvent(atMs, e);
+}
+
+void pushHat(uint32_t atMs, int bits) { insertPadEvent(atMs, TimedEvent::Hat, 0, bits); }
+
+void pushAxis(uint32_t atMs, int axis, int value) { insertPadEvent(atMs, TimedEvent::Axis, axis, value); }
+
+void pushButton(uint32_t atMs, int button, bool down) {
+  insertPadEvent(atMs, TimedEvent::Button, button, down ? 1 : 0);
 }
 
 size_t pendingEvents() { return state().events.size() - state().nextEvent; }
@@ -169,8 +216,13 @@ void platformSwapBuffers() {
 
 bool platformPollEvent(PlatformEvent& event) {
   State& s = state();
-  if (s.nextEvent >= s.events.size() || s.events[s.nextEvent].atMs > s.clock) return false;
-  event = s.events[s.nextEvent++].event;
+  while (s.nextTranslated >= s.translated.size()) {
+    if (s.nextEvent >= s.events.size() || s.events[s.nextEvent].atMs > s.clock) return false;
+    s.translated.clear();
+    s.nextTranslated = 0;
+    translate(s.events[s.nextEvent++], s.translated);
+  }
+  event = s.translated[s.nextTranslated++];
   return true;
 }
 
@@ -188,8 +240,14 @@ bool platformOpenAudio(PlatformAudioCallback callback) {
 }
 
 void platformPauseAudio(int pause) {
-  state().audioPaused = pause != 0;
-  if (!state().audioPaused) pumpAudio();
+  State& s = state();
+  const bool wasPaused = s.audioPaused;
+  s.audioPaused = pause != 0;
+  if (s.audioPaused || !wasPaused) return;
+  // A paused device asks for nothing: it starts again from now, as a real
+  // one does, rather than catching up on the buffers of the pause.
+  s.audioFramesMixed = std::max(s.audioFramesMixed, static_cast<uint64_t>(s.clock) * audioRate / 1000);
+  pumpAudio();
 }
 
 void platformCloseAudio() {

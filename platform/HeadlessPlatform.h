@@ -37,8 +37,18 @@ constexpr int audioRate = 22050;
 void reset(const Config& config = Config());
 
 // Key and quit events, delivered once the clock reaches atMs (in time order).
+// Keys pass through the pad translator (platform/PadKeys.h) as the real
+// seam's do: an arrow already held by the pad gets no second key-down.
 void pushKey(uint32_t atMs, bool down, int key);
 void pushQuit(uint32_t atMs);
+// The first gamepad, at atMs: the d-pad now shows bits (padHat* ORed), axis
+// reads value (-32768 .. 32767), button went down or up. They reach the game
+// as the key events the pad translator makes of them.
+void pushHat(uint32_t atMs, int bits);
+void pushAxis(uint32_t atMs, int axis, int value);
+void pushButton(uint32_t atMs, int button, bool down);
+// Scripted events not yet taken by platformPollEvent (each pad or key event
+// counts once, whatever it turns into).
 size_t pendingEvents();
 
 // The simulated clock; platformDelay advances it.

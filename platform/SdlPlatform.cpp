@@ -6,11 +6,14 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #ifndef __EMSCRIPTEN__
 #include "platform/DataFolder.h"
+#include "platform/PadKeys.h"
 #endif
 #include "platform/Options.h"
 #include "platform/Seam.h"
@@ -176,15 +179,76 @@ void platformPresentGame(unsigned texture, const uint8_t* rgb, int size, const R
 void platformSwapBuffers() { SDL_GL_SwapBuffers(); }
 
 #ifndef __EMSCRIPTEN__  // events: see platform/web/WebPlatform.cpp
-bool platformPollEvent(PlatformEvent& event) {
-  SDL_Event e;
-  if (!SDL_PollEvent(&e)) return false;
+namespace {
+
+// The gamepad: the first joystick SDL finds when the game polls first (SDL
+// 1.2 finds no pad plugged in later). Its d-pad, first stick and start button
+// and the keyboard's arrows go through the pad translator together.
+struct Gamepad {
+  bool opened = false;
+  PadKeys keys;
+  std::vector<PlatformEvent> pending;  // what the last SDL event became, not yet taken
+  size_t next = 0;
+};
+Gamepad gamepad;
+
+// The start button: PadKeys' default unless QUORVEL_PAD_START names another
+// (a number 0 to 99; anything else is ignored), since SDL 1.2 tells nothing
+// of what a button is and pads number their Start differently.
+int startButtonFromEnvironment() {
+  const char* text = std::getenv("QUORVEL_PAD_START");
+  if (!text || !*text || std::strlen(text) > 2) return padDefaultStartButton;
+  for (const char* c = text; *c; ++c)
+    if (*c < '0' || *c > '9') return padDefaultStartButton;
+  return std::atoi(text);
+}
+
+// Opens the first joystick, if there is one; without one (or without the
+// joystick subsystem) the keyboard alone plays, as before.
+void openFirstJoystick() {
+  gamepad.opened = true;
+  gamepad.keys.startButton = startButtonFromEnvironment();
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+  if (SDL_NumJoysticks() < 1 || !SDL_JoystickOpen(0)) return;
+  SDL_JoystickEventState(SDL_ENABLE);
+}
+
+// What one SDL event becomes: key events (the arrows joined with the pad's),
+// the quit event, or Other; the pad's own events turn into arrow or P keys,
+// or nothing.
+void translateEvent(const SDL_Event& e, std::vector<PlatformEvent>& out) {
+  PlatformEvent event;
   switch (e.type) {
     case SDL_KEYDOWN: event.type = PlatformEvent::KeyDown; event.key = e.key.keysym.sym; break;
     case SDL_KEYUP: event.type = PlatformEvent::KeyUp; event.key = e.key.keysym.sym; break;
-    case SDL_QUIT: event.type = PlatformEvent::Quit; event.key = 0; break;
-    default: event.type = PlatformEvent::Other; event.key = 0; break;
+    case SDL_QUIT: event.type = PlatformEvent::Quit; break;
+    case SDL_JOYHATMOTION:
+      if (e.jhat.which == 0 && e.jhat.hat == 0) padHat(gamepad.keys, e.jhat.value, out);
+      return;
+    case SDL_JOYAXISMOTION:
+      if (e.jaxis.which == 0) padAxis(gamepad.keys, e.jaxis.axis, e.jaxis.value, out);
+      return;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      if (e.jbutton.which == 0) padButton(gamepad.keys, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN, out);
+      return;
+    default: event.type = PlatformEvent::Other; break;
   }
+  padKeyboard(gamepad.keys, event, out);
+}
+
+}  // namespace
+
+bool platformPollEvent(PlatformEvent& event) {
+  if (!gamepad.opened) openFirstJoystick();
+  while (gamepad.next >= gamepad.pending.size()) {
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return false;
+    gamepad.pending.clear();
+    gamepad.next = 0;
+    translateEvent(e, gamepad.pending);
+  }
+  event = gamepad.pending[gamepad.next++];
   return true;
 }
 #endif

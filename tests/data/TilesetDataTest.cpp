@@ -97,6 +97,7 @@ TEST_F(TilesetData, EveryTileHasTheSizeAndFramesItsGamesUse) {
       {tilePlatformFigure, 24, 24, 1, 1, "Platform figure"},
       {tilePlatformLevel, 24, 24, 9, 1, "Platform cells"},
       {tileEndPicture, 192, 256, 1, 8, "end picture, rand() mod 8 columns"},
+      {tilePause, 128, 128, 1, 1, "the paused card over 128 x 96"},
   };
   for (const Need& n : needs) {
     SCOPED_TRACE(std::string("tile ") + std::to_string(n.tile) + ": " + n.use);

@@ -1,9 +1,10 @@
-// SoakTest.cpp -- hours of simulated play with random keys and random stalls,
+// SoakTest.cpp -- hours of simulated play with random keys, random stalls and
 // SPDX-License-Identifier: MIT
-// over many seeds: no crash, no sanitizer report, at most nine games, every
-// figure inside its map, every framebuffer byte inside the palette, and
-// between two passes every figure moved only where its game lets it go, also
-// through the long passes of stalls made on purpose while walls are close.
+// random pauses, over many seeds: no crash, no sanitizer report, at most nine
+// games, every figure inside its map, every framebuffer byte inside the
+// palette, between two passes every figure moved only where its game lets it
+// go, also through the long passes of stalls made on purpose while walls are
+// close, and while paused no tick and no picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,6 +264,7 @@ void soak(unsigned seed, int simMinutes) {
                       keySpace, 304, 306, 301, 'q', keyArrowLeft, keyArrowRight, keyArrowUp};
   uint64_t elapsedMs = 0;
   int runs = 0;
+  int pauses = 0;
   while (elapsedMs < static_cast<uint64_t>(simMinutes) * 60000) {
     ++runs;
     resetCoreState();
@@ -291,6 +293,14 @@ void soak(unsigned seed, int simMinutes) {
           }
         }
         if (random() % 1000 == 0) headless::pushKey(now, false, keyArrowLeft);  // a lone key-up
+        // Now and then P: a pause of a few dozen passes, which nothing may move through.
+        const bool wasPaused = clock.paused;
+        if (random() % (wasPaused ? 40 : 1500) == 0) {
+          headless::pushKey(now, true, keyP);
+          headless::pushKey(now, false, keyP);
+          pauses += !wasPaused;
+        }
+        const int swapsBefore = headless::swapCount();
         // Next to a wall, a hitch of 225 ms to a second, often.
         uint32_t stall = random() % 50 == 0 ? random() % 3000 : random() % 40;
         if (random() % 3 == 0 && wallsClose()) stall = 225 + random() % 776;
@@ -304,6 +314,10 @@ void soak(unsigned seed, int simMinutes) {
         ASSERT_EQ(wrong, "") << "seed " << seed << " at " << elapsedMs << " ms";
         const std::string moved = badMove(was, snapshot(), tickCount - ticksBefore);
         ASSERT_EQ(moved, "") << "seed " << seed << " at " << elapsedMs << " ms";
+        if (wasPaused && clock.paused) {
+          ASSERT_EQ(tickCount, ticksBefore) << "seed " << seed << " at " << elapsedMs << " ms";
+          ASSERT_EQ(headless::swapCount(), swapsBefore) << "seed " << seed << " at " << elapsedMs << " ms";
+        }
         ASSERT_EQ(paletteMisses, 0) << "seed " << seed;
         ASSERT_GE(gameCount, 0);
         ASSERT_LE(gameCount, endBegunGameCount);
@@ -315,6 +329,7 @@ void soak(unsigned seed, int simMinutes) {
     onProcessEnd = nullptr;
     closeAudio();
   }
+  EXPECT_GT(pauses, 0) << "seed " << seed;
 }
 
 }  // namespace

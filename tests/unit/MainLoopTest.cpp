@@ -9,9 +9,14 @@
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
 #include "core/CoreState.h"
+#include "core/GameFactory.h"
 #include "core/Keys.h"
 #include "core/MainLoop.h"
+#include "core/PauseCard.h"
+#include "games/BigGrid.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/PadKeys.h"
+#include "platform/Seam.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -209,4 +214,154 @@ TEST_F(MainLoopTest, GameAppendedDuringUpdatePassIsUpdatedGlidedAndDrawn) {
   EXPECT_EQ(late->draws, 1);
   EXPECT_NE(late->viewport, (Rect{0, 0, 100, 100}));
   EXPECT_EQ(headless::finishedFrame().size(), 2u);
+}
+
+namespace {
+
+// Runs passes until the simulated clock has moved on by ms.
+void runFor(LoopClock& clock, uint32_t ms) {
+  const uint32_t end = headless::now() + ms;
+  while (headless::now() < end) mainLoopPass(clock);
+}
+
+void pressP(uint32_t atMs) {
+  headless::pushKey(atMs, true, keyP);
+  headless::pushKey(atMs, false, keyP);
+}
+
+}  // namespace
+
+TEST_F(MainLoopTest, WhilePausedNothingMovesAndThePictureIsDrawnOnce) {
+  RecordingGame* g = addRecordingGame("g");
+  platformPauseAudio(0);
+  LoopClock clock = startLoopClock();
+  runFor(clock, 200);
+  const int32_t ticks = tickCount;
+  const size_t updates = g->updates.size();
+  const int swaps = headless::swapCount();
+  const Rect viewport = g->viewport;
+  for (int k = 0; k < rgbBytes; ++k) g->rgbPixels[k] = static_cast<uint8_t>(k * 7);  // its last picture
+  pressP(headless::now());
+  runFor(clock, 5000);
+  EXPECT_TRUE(clock.paused);
+  EXPECT_TRUE(headless::audioPaused());
+  EXPECT_EQ(tickCount, ticks);
+  EXPECT_EQ(g->updates.size(), updates);  // no update, hence no glide either
+  EXPECT_EQ(g->viewport, viewport);
+  EXPECT_EQ(headless::swapCount(), swaps + 1);  // the paused picture, once
+  // It shows the game as it stood, dimmed, and the card on top.
+  const auto& frame = headless::finishedFrame();
+  ASSERT_EQ(frame.size(), 2u);
+  EXPECT_EQ(frame[0].viewport, g->viewport);
+  EXPECT_EQ(frame[0].size, g->textureSize());
+  for (int k = 0; k < rgbBytes; ++k) ASSERT_EQ(frame[0].rgb[k], static_cast<uint8_t>(k * 7) / 4) << k;
+  EXPECT_EQ(frame[1].viewport, pauseCardViewport);
+  EXPECT_EQ(frame[1].size, 128);
+  pressP(headless::now());
+  runFor(clock, 100);
+  EXPECT_FALSE(clock.paused);
+  EXPECT_FALSE(headless::audioPaused());
+  EXPECT_GT(tickCount, ticks);
+}
+
+TEST_F(MainLoopTest, PausedKeyDownsAreDroppedButKeyUpsAndEscapeStillCount) {
+  installProcessEndTrap();
+  addRecordingGame("g");
+  LoopClock clock = startLoopClock();
+  headless::pushKey(0, true, keyArrowLeft);
+  headless::pushKey(0, true, keyP);   // P itself never reaches a game
+  headless::pushKey(0, true, keyA);   // dropped
+  headless::pushKey(0, false, keyArrowLeft);
+  headless::pushKey(0, false, keyP);  // a key-up like any other
+  headless::pushKey(0, true, keyP);   // resumes
+  headless::pushKey(0, true, keyD);
+  mainLoopPass(clock);
+  const std::vector<std::string> expected = {"g.down276", "g.up276", "g.up112", "g.down100"};
+  EXPECT_EQ(callLog, expected);
+  EXPECT_EQ(gameList[0]->heldKeys, std::list<int>{keyD});
+
+  headless::pushKey(headless::now(), true, keyP);
+  headless::pushKey(headless::now(), true, keyEscape);
+  try {
+    mainLoopPass(clock);
+    FAIL() << "Escape did not end the paused run";
+  } catch (const ProcessEnded& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+}
+
+TEST_F(MainLoopTest, APauseNeitherLosesNorCatchesUpTicks) {
+  // The same passes with and without a pause of 3 s begun at the same pass:
+  // after it, pass by pass, the paused run stands where the other stood, at
+  // the same time from the pass that paused, with the same updates.
+  struct Pass {
+    uint32_t atMs;  // from the pass that paused (or would have)
+    int32_t ticks;  // tickCount after the pass
+    bool operator==(const Pass& o) const { return atMs == o.atMs && ticks == o.ticks; }
+  };
+  auto play = [](bool pause, std::vector<int>& updates) {
+    resetWorld();
+    callLog.clear();
+    RecordingGame* g = addRecordingGame("g");
+    LoopClock clock = startLoopClock();
+    runFor(clock, 137);
+    uint32_t origin = headless::now();
+    if (pause) {
+      pressP(headless::now());
+      mainLoopPass(clock);  // the pass that pauses
+      runFor(clock, 3000);
+      pressP(headless::now());
+      origin += headless::now() - origin;
+    }
+    const size_t before = g->updates.size();
+    std::vector<Pass> passes;
+    while (headless::now() < origin + 1000) {
+      const uint32_t at = headless::now() - origin;
+      mainLoopPass(clock);
+      passes.push_back({at, tickCount});
+    }
+    updates.assign(g->updates.begin() + static_cast<long>(before), g->updates.end());
+    return passes;
+  };
+  std::vector<int> plainUpdates, pausedUpdates;
+  const std::vector<Pass> plain = play(false, plainUpdates);
+  const std::vector<Pass> paused = play(true, pausedUpdates);
+  EXPECT_TRUE(paused == plain);
+  EXPECT_EQ(pausedUpdates, plainUpdates);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_GE(plain.back().ticks, 39 + 5);  // a second of play after the first 137 ms
+}
+
+TEST_F(MainLoopTest, PDuringTheTitlePausesWithoutCuttingItShort) {
+  // Any other key cuts the first card short (384 -> 385); P leaves it be.
+  struct Case { int key; int32_t introTimer; bool paused; };
+  const Case cases[] = {{keyA, 385, false}, {keyP, 384, true}};
+  for (const Case& c : cases) {
+    resetWorld();
+    GameFactory(kindBigGrid, 0, 0, 1010, 754);
+    auto* grid = static_cast<BigGrid*>(gameList[0]);
+    headless::pushKey(0, true, c.key);
+    headless::pushKey(0, false, c.key);
+    LoopClock clock = startLoopClock();
+    mainLoopPass(clock);
+    EXPECT_EQ(grid->introTimer, c.introTimer) << c.key;
+    EXPECT_EQ(clock.paused, c.paused) << c.key;
+  }
+  resetWorld();
+}
+
+TEST_F(MainLoopTest, ThePadSteersEveryGameAsTheArrowKeysAndItsStartButtonPauses) {
+  addRecordingGame("a");
+  addRecordingGame("b");
+  headless::pushHat(0, padHatRight);
+  headless::pushAxis(0, 1, -30000);  // the stick up
+  headless::pushHat(0, 0);
+  headless::pushButton(0, padDefaultStartButton, true);
+  headless::pushButton(0, padDefaultStartButton, false);
+  LoopClock clock = startLoopClock();
+  mainLoopPass(clock);
+  const std::vector<std::string> expected = {"a.down275", "b.down275", "a.down273", "b.down273",
+                                             "a.up275",   "b.up275",   "a.up112",   "b.up112"};
+  EXPECT_EQ(callLog, expected);
+  EXPECT_TRUE(clock.paused);
 }

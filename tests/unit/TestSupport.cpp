@@ -58,6 +58,7 @@ std::vector<Tile> testTileset() {
       {64, 8, 1}, {8, 1, 2}, {8, 4, 1},                              // 23 flicker, 24 chaser, 25 Tetris
       {24, 1, 1}, {24, 9, 1},                                        // 26-27 Platform
       {64, 1, 8},                                                    // 28 end picture
+      {128, 1, 1},                                                   // 29 paused card
   };
   std::vector<Tile> tiles;
   for (int i = 0; i < tileCount; ++i) {

@@ -24,7 +24,7 @@ void resetWorld();
 // their voices.
 std::vector<PlayedSound> takeSounds();
 
-// A tileset of 29 tiles with the sizes and frame counts the games use; every
+// A tileset of 30 tiles with the sizes and frame counts the games use; every
 // image is filled with the value 1 + (tile index mod 15), frame (r, c) adding
 // r * 4 + c (mod 15), so any drawn pixel tells which tile and frame it came from.
 std::vector<Tile> testTileset();

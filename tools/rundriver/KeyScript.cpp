@@ -83,6 +83,17 @@ bool parseKeyScript(const std::string& text, KeyScript& script, std::string& err
       step.kind = ScriptStep::KeyUp;
       step.atMs = cursor;
       script.steps.push_back(step);
+    } else if (command == "pause") {
+      if (!readNumber(in, n) || n < 1) return fail("expected how long to pause");
+      step.key = keyP;
+      for (int press = 0; press < 2; ++press) {
+        step.kind = ScriptStep::KeyDown;
+        script.steps.push_back(step);
+        step.kind = ScriptStep::KeyUp;
+        script.steps.push_back(step);
+        if (press == 0) cursor += static_cast<uint32_t>(n);
+        step.atMs = cursor;
+      }
     } else if (command == "expect") {
       step.kind = ScriptStep::Expect;
       if (!(in >> step.name >> step.op) || !readNumber(in, step.value))

@@ -13,11 +13,14 @@
 //   release KEY        key up at the cursor
 //   hold KEY MS        key down at the cursor, up MS later; the cursor moves on by MS
 //   tap KEY            hold KEY 50
+//   pause MS           P pressed and let go at the cursor, and again MS
+//                      later: the run stands still that long. The cursor
+//                      moves on by MS
 //   expect NAME OP N   check a number at the cursor (OP is ==, >=, <= or !=)
 //   shot FILE          save the first picture drawn at or after the cursor
 //   quit               close the window at the cursor
-// KEY is Left, Right, Up, Down, Space, Escape, Shift, a single letter or a
-// number. NAME is one of: games, gameCount, musicLevel, level, endPhase,
+// KEY is Left, Right, Up, Down, Space, Escape, Shift, a single letter (p is
+// P, which pauses and resumes) or a number. NAME is one of: games, gameCount, musicLevel, level, endPhase,
 // timelineStep, tickCount, button0, button1, button2, exited.
 #pragma once
 
