@@ -157,9 +157,11 @@ std::string usageText(const std::string& installedData) {
          "      --audio=auto      play silently when no sound device opens\n"
          "      --audio=off       open no sound device\n"
          "\n"
-         "Keys: the arrow keys or W, A, S, D steer every game at once; any key cuts\n"
-         "a title card short; Escape ends the program at once; any key after the\n"
-         "end picture ends it.\n"
+         "Keys: the arrow keys or W, A, S, D steer every game at once; any key but P\n"
+         "cuts a title card short; P pauses and resumes; Escape ends the program at\n"
+         "once; any key but P after the end picture ends it.\n"
+         "Gamepad: the first pad's d-pad or left stick steers like the arrow keys; its\n"
+         "start button (7, or QUORVEL_PAD_START) pauses and resumes like P.\n"
          "\n"
          "Data: the first folder that exists of dat/ beside the program, " +
          installedData +
