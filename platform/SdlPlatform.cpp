@@ -11,6 +11,7 @@
 
 #ifndef __EMSCRIPTEN__
 #include "platform/DataFolder.h"
+#include "platform/DisplayLoss.h"
 #endif
 #include "platform/Seam.h"
 
@@ -32,7 +33,13 @@ std::string platformDataFolder() {
 
 unsigned platformRandomSeed() { return static_cast<unsigned>(std::time(nullptr)); }
 
-int platformInitVideo() { return SDL_Init(SDL_INIT_VIDEO); }
+int platformInitVideo() {
+  const int result = SDL_Init(SDL_INIT_VIDEO);
+#ifndef __EMSCRIPTEN__
+  if (result >= 0) watchForLostDisplay();
+#endif
+  return result;
+}
 
 void platformRequestDoubleBuffer() { SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1); }
 
@@ -62,6 +69,7 @@ bool driverIsVisible() {
 bool platformSetVideoMode(int& width, int& height) {
   if (!driverIsVisible()) return false;
   SDL_Surface* surface = SDL_SetVideoMode(width, height, 32, SDL_FULLSCREEN | SDL_OPENGL);
+  watchForLostDisplay();  // again: SDL may have put in its own handler meanwhile
   if (!surface || surface->w <= 0 || surface->h <= 0) return false;
   width = surface->w;
   height = surface->h;
