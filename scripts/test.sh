@@ -11,7 +11,8 @@
 #     tests check with lintian, install into an empty root, start and remove;
 #   - a g++ build with AddressSanitizer and UndefinedBehaviorSanitizer of the
 #     game, its tools and tests: unit tests, audio tests, data checks, the
-#     replayed runs, the soak and the real-window tests under Xvfb.
+#     replayed runs, the soak and the real-window tests under Xvfb, all with
+#     the leak check on.
 # Every build treats warnings as errors. Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,7 +53,10 @@ cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ninja -C build-check
 
 echo "== Tests"
-export ASAN_OPTIONS=detect_leaks=0
+# Leaks are checked in every sanitizer run; the few allocations of libraries
+# that live until exit are named, each with its reason, in tests/lsan.supp.
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-check --output-on-failure -j "$jobs" --timeout 900
 cat build-check/*.coverage

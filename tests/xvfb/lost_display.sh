@@ -28,8 +28,9 @@ for delay in 0.1 0.2 0.35; do
   XVFB_PID=""
   wait_game_status
   check_end "the server killed after $delay s"
-  # Before a display was there at all the status is 4 or 5; afterwards 6.
-  case "$GAME_STATUS" in 4 | 5 | 6) ;; *) fail "the server killed after $delay s gave $GAME_STATUS" ;; esac
+  # Before SDL has the display the status is 4 or 5; inside SDL's own start,
+  # before the game can watch the connection, Xlib's exit gives 1; afterwards 6.
+  case "$GAME_STATUS" in 1 | 4 | 5 | 6) ;; *) fail "the server killed after $delay s gave $GAME_STATUS" ;; esac
   echo "server killed after $delay s: $GAME_STATUS"
 done
 
