@@ -170,6 +170,12 @@ bool platformPollEvent(PlatformEvent& event) {
   State& s = state();
   if (s.nextEvent >= s.events.size() || s.events[s.nextEvent].atMs > s.clock) return false;
   event = s.events[s.nextEvent++].event;
+  // Once every queued event is taken the queue starts again, so that a long
+  // run's queue does not grow with every key ever pressed.
+  if (s.nextEvent == s.events.size()) {
+    s.events.clear();
+    s.nextEvent = 0;
+  }
   return true;
 }
 
