@@ -24,7 +24,30 @@ std::thread& loaderThread() {
 
 std::string samplePath(const std::string& name) { return dataPath("samples/" + name + ".ogg"); }
 
+// Set when a sound did not fit in the bank: the ones after it are not
+// decoded. Written and read only by whichever thread is loading, in order.
+bool bankFull = false;
+
+// Sample id decoded from path, or nothing when it no longer fits in the bank
+// (sampleBankLimit). The bank's entries before id are complete and written by
+// the thread that calls this, so it reads them unlocked.
+SampleFrames loadIntoBank(int id, const std::string& path) {
+  if (id == 0) bankFull = false;  // a start-up from scratch
+  if (bankFull) return {};
+  size_t used = 0;
+  for (int k = 0; k < id; ++k) used += SampleBank[k].size() * sizeof(StereoFrame);
+  SampleFrames frames = loadSampleFile(path);
+  if (used + frames.size() * sizeof(StereoFrame) > sampleBankLimit) {
+    bankFull = true;
+    return {};
+  }
+  frames.shrink_to_fit();  // the bank holds what it counts
+  return frames;
+}
+
 }  // namespace
+
+size_t sampleBankLimit = defaultSampleBankLimit;
 
 SampleFrames loadSample(const std::string& name) { return loadSampleFile(samplePath(name)); }
 
@@ -47,14 +70,14 @@ void storeSample(int id, SampleFrames frames) {
 
 void loadStartSamples() {
   while (loaderCount < startSampleCount) {
-    storeSample(loaderCount, loadSample(sampleNames[loaderCount]));
+    storeSample(loaderCount, loadIntoBank(loaderCount, samplePath(sampleNames[loaderCount])));
     loaderCount += 1;
   }
 }
 
 bool loadNextSample() {
   if (loaderCount >= sampleCount) return false;
-  storeSample(loaderCount, loadSample(sampleNames[loaderCount]));
+  storeSample(loaderCount, loadIntoBank(loaderCount, samplePath(sampleNames[loaderCount])));
   std::lock_guard<std::mutex> hold(loaderLock);
   loaderCount += 1;
   return true;
@@ -73,7 +96,7 @@ void startSampleLoader() {
   auto body = [paths = std::move(paths)] {
     // Only this thread writes loaderCount from now on, so it reads it unlocked.
     while (loaderCount < sampleCount) {
-      storeSample(loaderCount, loadSampleFile(paths[static_cast<size_t>(loaderCount)]));
+      storeSample(loaderCount, loadIntoBank(loaderCount, paths[static_cast<size_t>(loaderCount)]));
       std::lock_guard<std::mutex> hold(loaderLock);
       loaderCount += 1;
     }

@@ -53,6 +53,13 @@ constexpr int startSampleCount = 3;
 // there, so that no file can make the bank grow without end.
 constexpr size_t maxSampleFrames = 10 * 60 * 22050;
 
+// The most the bank holds, all sounds together: 256 MiB of frames. Sounds
+// are stored in the order they load while they fit; the first that does not
+// stays silent, and so do all after it, which are not even decoded. The
+// earlier ones keep playing. Tests lower it.
+extern size_t sampleBankLimit;
+constexpr size_t defaultSampleBankLimit = size_t{256} << 20;
+
 // Decodes dataPath("samples/" + name + ".ogg"). Two channels as they are; one
 // channel played on both sides; of more than two, the first two. Empty when
 // the path is missing, is not a regular file (a FIFO or a device never makes

@@ -14,4 +14,5 @@ extern void (*onProcessEnd)(int status);
 constexpr int exitAudioDevice = 1;   // the audio device cannot be opened
 constexpr int exitVideoInit = 4;     // SDL video cannot start
 constexpr int exitNoDisplay = 5;     // no full-screen OpenGL mode a player could see
-constexpr int exitNoTileset = 44;    // "dat/tileset" cannot be opened
+constexpr int exitDisplayLost = 6;   // the X connection was lost while the game ran
+constexpr int exitNoTileset = 44;    // "dat/tileset" cannot be opened or holds too few tiles

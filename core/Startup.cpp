@@ -15,6 +15,7 @@
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
 #include "core/ThreadStart.h"
+#include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
 #include "platform/Seam.h"
 
@@ -41,7 +42,24 @@ void setupDisplay() {
 namespace {
 
 #ifndef __EMSCRIPTEN__
-std::thread asideThread;
+// Made once and never destroyed, as the sound loader's thread is: whatever
+// ends the process while the helper runs (Xlib's exit(1) inside
+// SDL_SetVideoMode when the X server goes away, any exit handler), a joinable
+// std::thread's destructor would end it with abort (status 134) instead.
+std::thread& asideThread() {
+  static std::thread* const thread = new std::thread;
+  return *thread;
+}
+
+// An exit() during start-up (Xlib's) runs the static destructors; the helper
+// is waited for first, so that none of them destroys what it is still
+// writing (the Tileset, the sample bank's state). Registered after every
+// global object exists, so it runs before their destructors. Its work is
+// bounded: it reads regular files only.
+void joinAsideAtExit() {
+  std::thread& thread = asideThread();
+  if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
+}
 #endif
 
 }  // namespace
@@ -51,13 +69,15 @@ bool startAside(const std::function<void()>& work) {
   (void)work;
   return false;  // no threads there: the caller does the work itself
 #else
-  return startThread(asideThread, work);
+  static const bool joinedAtExit = std::atexit(joinAsideAtExit) == 0;
+  (void)joinedAtExit;
+  return startThread(asideThread(), work);
 #endif
 }
 
 void joinAside() {
 #ifndef __EMSCRIPTEN__
-  asideThread.join();
+  if (asideThread().joinable()) asideThread().join();
 #endif
 }
 
@@ -67,7 +87,7 @@ void init() {
   // The tileset is parsed and the first sounds decoded on a helper thread
   // while the display comes up, which takes far longer. What they found is
   // looked at only afterwards, so the statuses keep their order: no video
-  // or no display first, then a failed audio device (1), then no tileset (44).
+  // or no display first, then a failed audio device (1), then no usable tileset (44).
   bool tilesetLoaded = false;
   const bool aside = startAside([&tilesetLoaded] {
     prepareAudio();
@@ -89,7 +109,9 @@ void init() {
     tilesetLoaded = loadTileset();
   }
   if (!startAudio()) endProcess(exitAudioDevice);
-  if (!tilesetLoaded) endProcess(exitNoTileset);
+  // A tileset with fewer tiles than the games draw (empty, random bytes, cut
+  // short) would show a black screen and end with 0: it is no tileset.
+  if (!tilesetLoaded || Tileset.size() < static_cast<size_t>(tileCount)) endProcess(exitNoTileset);
   GameFactory(kindBigGrid, 32, 64, 992, 704);
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "gfx/Tileset.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/DataPath.h"
@@ -25,8 +26,11 @@ namespace {
 // never held whole.
 class IntReader {
  public:
-  IntReader(const char* text, size_t length) : p_(text), end_(text + length) {}
+  IntReader(const char* text, size_t length) : p_(text), end_(text + length), begin_(text) {}
   explicit IntReader(std::FILE* file) : file_(file), p_(buffer_), end_(buffer_) {}
+
+  // Bytes of the text taken in so far (from a file: read into the buffer).
+  size_t bytesRead() const { return file_ ? fetched_ : static_cast<size_t>(p_ - begin_); }
 
   bool next(int32_t& out) {
     int c = peek();
@@ -71,6 +75,7 @@ class IntReader {
     const size_t n = std::fread(buffer_, 1, sizeof buffer_, file_);
     p_ = buffer_;
     end_ = buffer_ + n;
+    fetched_ += n;
     return n > 0;
   }
 
@@ -78,6 +83,8 @@ class IntReader {
   char buffer_[65536];
   const char* p_;
   const char* end_;
+  const char* begin_ = nullptr;
+  size_t fetched_ = 0;
 };
 
 // Reads one tile's header and images; false when the tile is not complete.
@@ -114,10 +121,21 @@ std::vector<Tile> readTiles(IntReader& in) {
   if (!in.next(count) || count < 0) return tiles;
   // Every tile costs at least three numbers of the file, so the count needs
   // no limit of its own: a count beyond the tiles present ends at the end.
+  // What the tiles hold (their list and their images) stays within twice
+  // the text read plus tilesetMemorySlack: a tile list that would outgrow
+  // it ends the reading as running out of memory does. Only many tiny tiles
+  // come near it; an image costs at least two bytes of text a byte.
+  size_t imageBytes = 0;
   for (int32_t t = 0; t < count; ++t) {
     try {
       Tile tile;
       if (!readTile(in, tile)) break;
+      // When the list grows, the old and the new block are held at once.
+      const size_t listBytes = tiles.size() < tiles.capacity()
+                                   ? tiles.capacity() * sizeof(Tile)
+                                   : (tiles.capacity() + std::max<size_t>(2 * tiles.capacity(), 1)) * sizeof(Tile);
+      imageBytes += tile.data.capacity();
+      if (listBytes + imageBytes > 2 * in.bytesRead() + tilesetMemorySlack) break;
       tiles.push_back(std::move(tile));
     } catch (const std::bad_alloc&) {
       break;  // out of memory: the tiles read completely so far are kept

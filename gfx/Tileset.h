@@ -11,7 +11,9 @@
 // word that is not a number, at the end of the file, at a side or frame count
 // beyond the limits below, or when memory runs out, and the tiles read
 // completely until then are kept. The file is parsed as it is read, so memory
-// grows with the tiles kept, not with the file.
+// grows with the tiles kept, not with the file: the tiles never hold more than
+// twice the bytes read plus tilesetMemorySlack (a file of millions of empty
+// tiles stops there, with the tiles before).
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,8 @@ struct Tile {
 // Limits on what one tile may ask for: a side of 256 and 1024 frames, 64 MiB.
 constexpr int32_t maxTileSize = 256;
 constexpr int32_t maxFramesPerTile = 1024;
+// The fixed part of the tiles' memory bound.
+constexpr size_t tilesetMemorySlack = size_t{16} << 20;
 
 // Parses tileset text into tiles (see above). Returns the tiles read completely.
 std::vector<Tile> parseTileset(const char* text, size_t length);

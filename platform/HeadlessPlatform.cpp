@@ -221,6 +221,12 @@ bool platformPollEvent(PlatformEvent& event) {
     s.translated.clear();
     s.nextTranslated = 0;
     translate(s.events[s.nextEvent++], s.translated);
+    // Once every queued event is taken the queue starts again, so that a long
+    // run's queue does not grow with every key ever pressed.
+    if (s.nextEvent == s.events.size()) {
+      s.events.clear();
+      s.nextEvent = 0;
+    }
   }
   event = s.translated[s.nextTranslated++];
   return true;

@@ -14,6 +14,7 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/DataFolder.h"
 #include "platform/PadKeys.h"
+#include "platform/DisplayLoss.h"
 #endif
 #include "platform/Options.h"
 #include "platform/Seam.h"
@@ -45,7 +46,13 @@ std::string platformDataFolder() {
 
 unsigned platformRandomSeed() { return static_cast<unsigned>(std::time(nullptr)); }
 
-int platformInitVideo() { return SDL_Init(SDL_INIT_VIDEO); }
+int platformInitVideo() {
+  const int result = SDL_Init(SDL_INIT_VIDEO);
+#ifndef __EMSCRIPTEN__
+  if (result >= 0) watchForLostDisplay();
+#endif
+  return result;
+}
 
 void platformRequestDoubleBuffer() { SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1); }
 
@@ -86,6 +93,7 @@ bool platformSetVideoMode(int& width, int& height) {
     flags = SDL_OPENGL;
   }
   SDL_Surface* surface = SDL_SetVideoMode(width, height, 32, flags);
+  watchForLostDisplay();  // again: SDL may have put in its own handler meanwhile
   if (!surface || surface->w <= 0 || surface->h <= 0) return false;
   width = surface->w;
   height = surface->h;

@@ -12,11 +12,12 @@ cd "$(dirname "$0")/.."
 explain() {
   case "$1" in
     0) ;;
-    1) echo "quorvel ended with status 1: the audio device cannot be opened; start or install a sound server (PulseAudio or PipeWire), or run with --audio=auto to play without sound." ;;
+    1) echo "quorvel ended with status 1, which has three causes: no audio device (start or install a sound server, PulseAudio or PipeWire, or run with --audio=auto to play without sound); too few processes or threads allowed (raise ulimit -u, or end other programs of this user); or Xlib ended it while SDL brought the display up (the X server went away, or refused the OpenGL context, as indirect GLX over ssh -X does: play on the machine's own display, with LIBGL_ALWAYS_INDIRECT unset)." ;;
     2) echo "quorvel ended with status 2: an unknown option or a bad value (named in the line above); see build/quorvel --help." ;;
     4) echo "quorvel ended with status 4: SDL video cannot start (no X display?); run it on a desktop, or under xvfb-run -s '-screen 0 1024x768x24' scripts/run.sh." ;;
     5) echo "quorvel ended with status 5: no full-screen OpenGL mode a player could see (no display, or a video driver that shows nothing); run it on a desktop, or under xvfb-run -s '-screen 0 1024x768x24' scripts/run.sh." ;;
-    44) echo "quorvel ended with status 44: dat/tileset cannot be opened; build it again with ninja -C build tileset_data." ;;
+    6) echo "quorvel ended with status 6: the X display was lost while it ran (the X server ended, or another program killed its window); start it again on a running desktop." ;;
+    44) echo "quorvel ended with status 44: dat/tileset cannot be opened or holds too few tiles (empty, damaged or cut short); build it again with ninja -C build tileset_data." ;;
     *) echo "quorvel ended with status $1, which is none of its own: it was stopped or crashed." ;;
   esac
 }

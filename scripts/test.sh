@@ -4,12 +4,15 @@
 #   - a clang build of everything with ThreadSanitizer, whose audio tests run
 #     the real loader thread and a device thread against the main thread;
 #   - a clang libFuzzer build of the tileset loader and of the sound loader,
-#     each run for a bounded time, side by side;
+#     each run for a bounded time, side by side; the sound loader is linked
+#     with libogg and libvorbis built from Debian's source packages with the
+#     same instrumentation (once, then kept in build-fuzz-deps by version);
 #   - a Release build of the Debian package (scripts/package.sh), which the
 #     tests check with lintian, install into an empty root, start and remove;
 #   - a g++ build with AddressSanitizer and UndefinedBehaviorSanitizer of the
 #     game, its tools and tests: unit tests, audio tests, data checks, the
-#     replayed runs, the soak and the real-window tests under Xvfb.
+#     replayed runs, the soak and the real-window tests under Xvfb, all with
+#     the leak check on.
 # Every build treats warnings as errors. Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,9 +28,10 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ninja -C build-tsan audio_tests
 
 echo "== libFuzzer build (clang)"
+vorbis_prefix=$(tests/fuzz/instrumented_vorbis.sh "$root/build-fuzz-deps" | tail -n 1)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+  -DQUORVEL_FUZZ_VORBIS_PREFIX="$vorbis_prefix" -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 ninja -C build-fuzz tileset_fuzz sample_fuzz
 
 echo "== Clang warnings check of everything"
@@ -49,6 +53,10 @@ cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ninja -C build-check
 
 echo "== Tests"
-export ASAN_OPTIONS=detect_leaks=0
+# Leaks are checked in every sanitizer run; the few allocations of libraries
+# that live until exit are named, each with its reason, in tests/lsan.supp.
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-check --output-on-failure -j "$jobs" --timeout 900
+cat build-check/*.coverage

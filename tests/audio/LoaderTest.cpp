@@ -358,6 +358,48 @@ TEST_F(Loader, ASoundIsCutAtTenMinutes) {
   EXPECT_EQ(loadSample("long").size(), 2u * (31 * 22050 + 7));
 }
 
+// The bank's limit: sounds are kept in order while they fit; the first that
+// does not, and every one after it, stays silent; the earlier ones play. The
+// same on the loader thread and one sound at a time.
+TEST_F(Loader, SoundsPastTheBanksLimitStaySilent) {
+  EXPECT_EQ(sampleBankLimit, size_t{256} << 20);
+  TempDataFolder folder;
+  writeStartUpFixtures(folder);
+  // Room for 0..2 and step0 (3) exactly; terminal (5) does not fit; mogX (45)
+  // would, but comes after it.
+  const size_t room = (1000 + 1010 + 1020 + 1030) * sizeof(StereoFrame);
+  for (bool thread : {true, false}) {
+    SCOPED_TRACE(thread ? "loader thread" : "one at a time");
+    sampleBankLimit = room;
+    if (thread) {
+      ASSERT_TRUE(initAudio());
+      waitForSampleLoader();
+      closeAudio();
+    } else {
+      resetAudioState();
+      loadStartSamples();
+      while (loadNextSample()) {
+      }
+    }
+    sampleBankLimit = defaultSampleBankLimit;
+    EXPECT_EQ(loaderCount, sampleCount);
+    for (int id : {sampleStart, sampleMusic1, sampleMog0, sampleStep0})
+      EXPECT_EQ(SampleBank[id].size(), static_cast<size_t>(1000 + 10 * id)) << sampleNames[id];
+    EXPECT_TRUE(SampleBank[sampleTerminal].empty());
+    EXPECT_TRUE(SampleBank[sampleMogX].empty());
+  }
+  // A limit just short of the four: step0 is silent, the first three play.
+  sampleBankLimit = room - 1;
+  resetAudioState();
+  loadStartSamples();
+  while (loadNextSample()) {
+  }
+  sampleBankLimit = defaultSampleBankLimit;
+  EXPECT_EQ(SampleBank[sampleMog0].size(), 1020u);
+  EXPECT_TRUE(SampleBank[sampleStep0].empty());
+  EXPECT_TRUE(SampleBank[sampleMogX].empty());
+}
+
 // When no thread can be made, start-up goes on without the loader: the three
 // sounds it decoded itself play, the rest stay silent, and nothing is said.
 TEST_F(Loader, NoLoaderThreadLeavesTheLaterSoundsSilent) {

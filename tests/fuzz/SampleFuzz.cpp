@@ -1,6 +1,7 @@
 // SampleFuzz.cpp -- feeds arbitrary bytes to the sound loader as a file, the
 // SPDX-License-Identifier: MIT
 // way the game meets a sound a player put in place, and checks what comes back.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,27 +14,39 @@
 
 namespace {
 
-// One file per fuzzing process, rewritten for every input.
-const std::string& scratchPath() {
-  static const std::string path = [] {
+// One file per fuzzing process, rewritten for every input. It is unlinked as
+// soon as it is made and reached through /proc/self/fd, so nothing is left
+// behind however the process ends, a crash included.
+struct Scratch {
+  int fd = -1;
+  std::string path;
+};
+
+const Scratch& scratch() {
+  static const Scratch file = [] {
     char pattern[] = "/tmp/quorvel-sample-fuzz-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) std::abort();
-    close(fd);
-    return std::string(pattern);
+    Scratch s;
+    s.fd = mkstemp(pattern);
+    if (s.fd < 0) std::abort();
+    unlink(pattern);
+    s.path = "/proc/self/fd/" + std::to_string(s.fd);
+    return s;
   }();
-  return path;
+  return file;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = scratchPath();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-  const SampleFrames frames = loadSampleFile(path);
+  const Scratch& file = scratch();
+  if (ftruncate(file.fd, 0) != 0) std::abort();
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pwrite(file.fd, data + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) std::abort();
+    done += static_cast<size_t>(n);
+  }
+  const SampleFrames frames = loadSampleFile(file.path);
   if (frames.size() > maxSampleFrames) std::abort();
   // Every frame is read, so that a frame the decoder never wrote shows up.
   int64_t sum = 0;

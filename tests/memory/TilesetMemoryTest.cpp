@@ -2,12 +2,19 @@
 // SPDX-License-Identifier: MIT
 //
 // This program replaces the global operator new with one that can be told to
-// fail once a budget of bytes is spent, so it is a program of its own.
+// fail once a budget of bytes is spent, and that keeps the peak of the bytes
+// held, so it is a program of its own.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "gfx/Tileset.h"
@@ -18,6 +25,10 @@ namespace {
 // Bytes operator new may still hand out; negative: no limit.
 long long budget = -1;
 
+// Bytes held through operator new now, and the most held since peak was last set.
+size_t held = 0;
+size_t peak = 0;
+
 }  // namespace
 
 // Not inlined, so that the compiler never pairs a malloc it can see with a
@@ -27,11 +38,48 @@ long long budget = -1;
     if (static_cast<long long>(size) > budget) throw std::bad_alloc();
     budget -= static_cast<long long>(size);
   }
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  if (void* p = std::malloc(size ? size : 1)) {
+    held += malloc_usable_size(p);
+    if (held > peak) peak = held;
+    return p;
+  }
   throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  if (p) held -= malloc_usable_size(p);
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+// A data folder whose tileset is a count of tiles followed by that many
+// empty tiles ("0 0 0"): the least text a tile can take, so the most tiles a
+// file of its size can hold. Returns the file's size.
+size_t writeEmptyTiles(const std::string& name, int tiles) {
+  setDataFolder(folderWithTileset(name, ""));
+  std::FILE* f = std::fopen(dataPath("tileset").c_str(), "w");
+  std::fprintf(f, "%d", tiles);
+  for (int t = 0; t < tiles; ++t) std::fputs(" 0 0 0", f);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  return static_cast<size_t>(size);
+}
+
+// The first number of the "VmSize:" line of /proc/self/status, in bytes.
+size_t addressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmSize:") {
+      size_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  return 0;
+}
+
+}  // namespace
 
 TEST(TilesetMemory, AFailedAllocationKeepsTheTilesReadSoFar) {
   // Ten tiles of 64 x 64, each filled with its number.
@@ -75,4 +123,62 @@ TEST(TilesetMemory, AFailedAllocationKeepsTheTilesReadSoFar) {
   EXPECT_FALSE(threw);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(Tileset.size(), tiles.size());
+}
+
+// Three million empty tiles in 18 MB of text: the tiles' list alone would
+// cost 120 MB (and twice that while it grows); it stops at the bound.
+TEST(TilesetMemory, ManyEmptyTilesCostAtMostTwiceTheFile) {
+  const size_t fileSize = writeEmptyTiles("tileset_empty_tiles", 3000000);
+  Tileset.clear();
+  Tileset.shrink_to_fit();
+  const size_t before = held;
+  peak = held;
+  ASSERT_TRUE(loadTileset());
+  setDataFolder("dat/");
+  EXPECT_LE(peak - before, 2 * fileSize + tilesetMemorySlack + (1 << 20));
+  EXPECT_GT(Tileset.size(), 100000u);  // the tiles before the bound are kept
+  for (const Tile& tile : Tileset) ASSERT_EQ(tile.size, 0);
+  Tileset.clear();
+  Tileset.shrink_to_fit();
+}
+
+// The same file with the address space cut to what the program holds, twice
+// the file, the fixed part and 48 MiB to go on with: the reading ends at the
+// same tile as without the limit (at the bound, not where memory ran out)
+// and leaves room for the rest of start-up. (AddressSanitizer's shadow
+// memory makes an address-space limit meaningless, so not under it.)
+TEST(TilesetMemory, ManyEmptyTilesUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "under AddressSanitizer";
+#endif
+#endif
+  const size_t fileSize = writeEmptyTiles("tileset_empty_tiles_limited", 3000000);
+  ASSERT_TRUE(loadTileset());
+  const size_t unlimited = Tileset.size();
+  Tileset.clear();
+  Tileset.shrink_to_fit();
+  const size_t room = size_t{48} << 20;
+  rlimit usual{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &usual), 0);
+  rlimit tight = usual;
+  tight.rlim_cur = addressSpaceInUse() + 2 * fileSize + tilesetMemorySlack + room;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  const bool loaded = loadTileset();
+  bool roomLeft = true;
+  try {
+    std::vector<char> rest(room / 2, 1);
+    roomLeft = rest.back() == 1;
+  } catch (const std::bad_alloc&) {
+    roomLeft = false;
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &usual), 0);
+  setDataFolder("dat/");
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(roomLeft) << "the tileset took the memory start-up needs next";
+  EXPECT_EQ(Tileset.size(), unlimited);
+  Tileset.clear();
+  Tileset.shrink_to_fit();
 }

@@ -14,6 +14,7 @@
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
 #include "core/ThreadStart.h"
+#include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/TestFolders.h"
@@ -21,7 +22,14 @@
 
 namespace {
 
-std::string dataWithTileset() { return folderWithTileset("startup_dat", "0\n"); }
+// A data folder whose tileset holds tiles one-pixel tiles.
+std::string dataWithTiles(int tiles) {
+  std::string text = std::to_string(tiles) + "\n";
+  for (int t = 0; t < tiles; ++t) text += "1 1 1 5\n";
+  return folderWithTileset("startup_dat_" + std::to_string(tiles), text);
+}
+
+std::string dataWithTileset() { return dataWithTiles(tileCount); }
 
 int startupStatus(const headless::Config& config, const std::string& dataFolder) {
   resetWorld();
@@ -68,9 +76,23 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
     EXPECT_EQ(startupStatus(fine, missing), exitNoTileset);
     EXPECT_EQ(startupStatus(noAudio, missing), exitAudioDevice);
     EXPECT_EQ(startupStatus(fine, good), -1);
-    EXPECT_TRUE(Tileset.empty());  // the little file, read in place of the test tiles
+    EXPECT_EQ(Tileset.size(), static_cast<size_t>(tileCount));  // the little file, read in place of the test tiles
     makeThread = usualThread;
   }
+}
+
+// A tileset that opens but holds fewer tiles than the games draw would show
+// nothing and end with 0: it ends start-up as a missing one does.
+TEST(Startup, TooFewTilesIsNoTileset) {
+  headless::Config fine;
+  for (int tiles : {0, 1, tileCount - 1}) {
+    SCOPED_TRACE(tiles);
+    EXPECT_EQ(startupStatus(fine, dataWithTiles(tiles)), exitNoTileset);
+  }
+  EXPECT_EQ(startupStatus(fine, dataWithTiles(tileCount)), -1);
+  // Random bytes read as no tiles at all.
+  EXPECT_EQ(startupStatus(fine, folderWithTileset("startup_dat_noise", "\x9f\x03garbage 17")),
+            exitNoTileset);
 }
 
 TEST(Startup, ZeroDesktopSizeIsNoDisplay) {

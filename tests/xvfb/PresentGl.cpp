@@ -17,12 +17,14 @@ int main() {
   platformSetupDisplay(w, h, quadVertices, quadTexCoords);
   const auto games = makeScene();
   const uint32_t start = platformTicks();
-  while (platformTicks() - start < 10000) {
+  bool escape = false;
+  while (!escape && platformTicks() - start < 10000) {
     drawScene(games);
     PlatformEvent e;
     while (platformPollEvent(e))
-      if (e.type == PlatformEvent::KeyDown && e.key == keyEscape) return 0;
+      if (e.type == PlatformEvent::KeyDown && e.key == keyEscape) escape = true;
     platformDelay(50);
   }
+  deleteScene(games);
   return 0;
 }

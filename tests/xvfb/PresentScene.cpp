@@ -31,6 +31,10 @@ std::vector<Game*> makeScene() {
   return games;
 }
 
+void deleteScene(const std::vector<Game*>& games) {
+  for (Game* game : games) delete game;
+}
+
 void drawScene(const std::vector<Game*>& games) {
   platformClearScreen();
   for (size_t k = 0; k < games.size(); ++k) {

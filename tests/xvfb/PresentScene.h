@@ -9,6 +9,8 @@
 
 // Creates the three games (the display must be set up first).
 std::vector<Game*> makeScene();
+// Deletes the games of makeScene.
+void deleteScene(const std::vector<Game*>& games);
 
 // Paints every game's framebuffer and presents the frame.
 void drawScene(const std::vector<Game*>& games);

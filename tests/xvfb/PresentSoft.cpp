@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
   config.displayHeight = std::atoi(argv[2]);
   headless::reset(config);
   platformSetupDisplay(config.displayWidth, config.displayHeight, quadVertices, quadTexCoords);
-  drawScene(makeScene());
-  return capture::writePng(argv[3], capture::composeFrame(), config.displayWidth,
-                           config.displayHeight) ? 0 : 1;
+  const auto games = makeScene();
+  drawScene(games);
+  const bool written = capture::writePng(argv[3], capture::composeFrame(), config.displayWidth,
+                                         config.displayHeight);
+  deleteScene(games);
+  return written ? 0 : 1;
 }

@@ -26,6 +26,14 @@ mkdir -p "$WORK/bare"
 cp "$BUILD/quorvel" "$WORK/bare/"
 status=$(run_status "$WORK/bare")
 [ "$status" = 44 ] || fail "a missing tileset gave $status, not 44"
+# A tileset that opens but holds no tile (empty, random bytes) draws nothing.
+mkdir -p "$WORK/bare/dat"
+for content in "" "0" "random bytes $RANDOM"; do
+  printf '%s' "$content" >"$WORK/bare/dat/tileset"
+  status=$(run_status "$WORK/bare")
+  [ "$status" = 44 ] || fail "a tileset of \"$content\" gave $status, not 44"
+done
+rm -rf "$WORK/bare/dat"
 
 # The data folder is found beside the binary, from any working directory.
 mkdir -p "$WORK/elsewhere"

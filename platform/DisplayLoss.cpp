@@ -1,0 +1,29 @@
+// DisplayLoss.cpp -- catches the loss of the X connection through Xlib's I/O
+// SPDX-License-Identifier: MIT
+// error handler, found in the Xlib that SDL loaded, so that the game never
+// links Xlib itself.
+#include "platform/DisplayLoss.h"
+
+#include <dlfcn.h>
+
+#include "core/ProcessEnd.h"
+
+namespace {
+
+// Xlib's types, as far as they are used here: the handler gets the display
+// (opaque) and must not return.
+using XIOErrorHandler = int (*)(void* display);
+using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler handler);
+
+int displayLost(void*) { endProcess(exitDisplayLost); }
+
+}  // namespace
+
+void watchForLostDisplay() {
+  // RTLD_NOLOAD: only an Xlib already in the process; none is loaded here.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return;
+  const auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (set) set(displayLost);
+  dlclose(xlib);  // only drops the reference just taken: SDL's stays
+}
