@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --if-missing
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build tileset_data sample_data
+ninja -C build tileset_data sample_data tile-icon
 # emcc's JavaScript tools need Debian's node modules, whichever node runs them.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S platform/web -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
