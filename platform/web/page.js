@@ -153,7 +153,7 @@
 
   // ---- The line under the picture -------------------------------------------
 
-  function soundContext() { return window.SDL && window.SDL.audioContext; }
+  function soundContext() { var sdl = window.Module && Module.quorvelSDL; return sdl && sdl.audioContext; }
   function resumeSound() {
     var context = soundContext();
     if (context && context.state === 'suspended') context.resume();
@@ -222,9 +222,16 @@
       return r;
     });
   }
+  // Each run evaluates the scripts afresh inside a function, so that no
+  // variable of the runtime before (its "already run" flag among them) is
+  // left over; the sound part (SDL) is handed out through the Module.
   function getScript(name) {
-    if (!got[name]) got[name] = fetchOk(name).then(function(r) { return r.blob(); })
-      .then(function(b) { return URL.createObjectURL(new Blob([b], {type: 'text/javascript'})); });
+    if (!got[name]) got[name] = fetchOk(name).then(function(r) { return r.text(); })
+      .then(function(text) {
+        var wrapped = '(function(Module) {\n' + text +
+          '\n;if (typeof SDL !== "undefined") Module.quorvelSDL = SDL;\n})(window.Module);\n';
+        return URL.createObjectURL(new Blob([wrapped], {type: 'text/javascript'}));
+      });
     return got[name];
   }
   function getProgram() {
@@ -308,7 +315,7 @@
 
   // The previous runtime's SDL stops listening to the page.
   function quietOldRuntime() {
-    var sdl = window.SDL;
+    var sdl = window.Module && Module.quorvelSDL;
     if (!sdl || !sdl.receiveEvent) return;
     ['keydown', 'keyup', 'keypress', 'visibilitychange'].forEach(function(t) {
       document.removeEventListener(t, sdl.receiveEvent);
@@ -351,7 +358,7 @@
       printErr: function() {},
       preRun: [function() {
         // One sound context for the page: browsers allow only a few.
-        if (keptSound && window.SDL) window.SDL.audioContext = keptSound;
+        if (keptSound && window.Module.quorvelSDL) window.Module.quorvelSDL.audioContext = keptSound;
       }],
       instantiateWasm: function(imports, receive) {
         WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
