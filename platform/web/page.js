@@ -169,7 +169,7 @@
     var parts = [touch ? 'Hold the arrows to steer every game at once; \u275A\u275A pauses.' :
                          'Arrow keys or W A S D steer every game at once; P pauses, Escape ends.'];
     var name = padName();
-    if (name) parts.push('The pad "' + name + '" steers too; its Start pauses.');
+    if (name) parts.push('The pad "' + name + '" steers too.');
     var context = soundContext();
     if (!context || context.state !== 'running')
       parts.push(touch ? 'Tap the picture to start the sound.' : 'Press a key to start the sound.');

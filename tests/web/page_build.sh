@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# page_build.sh -- builds the page with Emscripten into WORK_DIR/build/page and
-# puppeteer-core (as pinned) into WORK_DIR/node, for the page's own tests; with
-# a test script named, runs that script on the built page instead.
+# page_build.sh -- builds the page with Emscripten into WORK_DIR/build/page,
+# its zip for static hosts (scripts/web.sh --pack) into WORK_DIR/quorvel-web.zip
+# and puppeteer-core (as pinned) into WORK_DIR/node, for the page's own tests;
+# with a test script named, runs that script on the page and the zip instead.
 # Usage: page_build.sh SOURCE_DIR DATA_DIR WORK_DIR [TEST.js]
 set -euo pipefail
 source_dir=${1:?source folder}
@@ -12,7 +13,7 @@ test=${4:-}
 
 if [ -n "$test" ]; then
   export NODE_PATH="$work/node/node_modules"
-  exec node "$source_dir/tests/web/$test" "$work/build/page"
+  exec node "$source_dir/tests/web/$test" "$work/build/page" "$work/quorvel-web.zip"
 fi
 
 "$source_dir/scripts/install-deps.sh" --if-missing
@@ -20,6 +21,7 @@ export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript tools
 emcmake cmake -S "$source_dir/platform/web" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUORVEL_DATA="$data_dir" >/dev/null
 ninja -C "$work/build" >/dev/null
+"$source_dir/scripts/web.sh" --pack "$work/build/page" "$work/quorvel-web.zip"
 
 mkdir -p "$work/node"
 cp "$source_dir/tests/web/package.json" "$source_dir/tests/web/package-lock.json" "$work/node/"

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // error, no missing file), the 4:3 picture through resizes at pixel ratios 1
 // and 2 with the drawing buffer at the canvas's size times the ratio and the
-// game's picture filling it, ?aspect=stretch, and no touch pad without touch.
+// game's picture filling it, ?aspect=stretch, no touch pad without touch, and
+// the line under the picture (the sound's start, P, a connected pad).
 // Usage: node shape_test.js PAGE_FOLDER
 'use strict';
 const path = require('path');
@@ -75,6 +76,38 @@ main(async () => {
     await stretched.close();
   } finally {
     await browser.close();
+  }
+
+  // The line under the picture: it asks for a key until the sound runs, and names a connected pad.
+  // Headless Chromium starts sound without a gesture: here a context starts
+  // suspended, as a browser that waits for one makes it.
+  const strict = await launch();
+  try {
+    const {page} = await openPage(strict, base, {before: {fn: () => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real { constructor(o) { super(o); this.suspend(); } };
+      const pad = {id: 'Test Pad (STANDARD GAMEPAD Vendor: 1234 Product: 5678)', index: 0, connected: true,
+                   mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                   buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+      navigator.getGamepads = () => [pad, null, null, null];
+    }}});
+    const lineText = () => page.evaluate(() => document.getElementById('line').textContent);
+    check(await waitFor(page, () => window.quorvelScriptReport && quorvelScriptReport.firstFrameMs), 'no first frame');
+    await new Promise(resolve => setTimeout(resolve, 700));
+    const before = await lineText();
+    console.log(`the line before a key: "${before}"`);
+    check(/start the sound/.test(before), 'before a key the line does not ask for one');
+    check(/P pauses/.test(before) && /"Test Pad"/.test(before), 'the line names neither P nor the pad');
+    await page.keyboard.press('Shift');
+    const after = await waitFor(page, () => {
+      const t = document.getElementById('line').textContent;
+      return !/start the sound/.test(t) && t;
+    }, 5000);
+    console.log(`the line once the sound runs: "${after}"`);
+    check(after, 'the line still asks for a key once the sound runs');
+    await page.close();
+  } finally {
+    await strict.close();
     server.close();
   }
 });
