@@ -173,8 +173,13 @@
     var context = soundContext();
     if (!context || context.state !== 'running')
       parts.push(touch ? 'Tap the picture to start the sound.' : 'Press a key to start the sound.');
-    var text = parts.join(' ');
-    if (line.textContent !== text) line.textContent = text;
+    setLine(parts.join(' '));
+  }
+  // A longer or shorter line may take another number of rows on a narrow screen.
+  function setLine(text) {
+    if (line.textContent === text) return;
+    line.textContent = text;
+    layout();
   }
   setInterval(hint, 500);
   window.addEventListener('gamepadconnected', hint);
@@ -368,7 +373,7 @@
       onExit: ended_,
       onAbort: function() {
         ended = true;
-        line.textContent = 'The game stopped on an error.';
+        setLine('The game stopped on an error.');
         showNotice(sentences.abort, 'Play again', start);
       },
     };
@@ -386,7 +391,7 @@
   function ended_(status) {
     ended = true;
     document.body.dataset.exitStatus = status;
-    line.textContent = 'The game ended with exit status ' + status + '.';
+    setLine('The game ended with exit status ' + status + '.');
     if (status === 0) showNotice('The game has ended.', 'Play again', start);
     else if (status === 44) showNotice(sentences[dataProblem || 'dataMissing'], 'Retry', retry);
     else if (sentences[status]) showNotice(sentences[status]);
