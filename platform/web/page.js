@@ -334,9 +334,14 @@
       showNotice(sentences.file);
       return;
     }
-    Promise.all([getScript('quorvel-data.js'), getScript('quorvel.js')]).then(function(scripts) {
-      return getProgram().then(function(program) {
-        return getData().then(function(data) { run(scripts, program, data); });
+    // All four fetched at once; the program compiles while the data comes in.
+    var scripts = Promise.all([getScript('quorvel-data.js'), getScript('quorvel.js')]);
+    var program = getProgram();
+    var data = getData();
+    program.catch(function() {});  // answered below, once the scripts are there
+    scripts.then(function(scripts) {
+      return program.then(function(program) {
+        return data.then(function(data) { run(scripts, program, data); });
       }, function(e) {
         showNotice(e.missing ? sentences.wasmMissing : sentences.wasmDamaged, 'Retry', retry);
       });
