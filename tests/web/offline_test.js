@@ -49,6 +49,9 @@ main(async () => {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', e => errors.push(String(e)));
+    const firstVisit = [];
+    page.on('console', m => { if (m.type() === 'error') firstVisit.push(m.text()); });
+    page.on('response', r => { if (r.status() >= 400) firstVisit.push(`${r.status()} for ${r.url()}`); });
     await page.evaluateOnNewDocument(t => { window.quorvelKeyScript = t; }, script);
     await page.goto(base);
     check(await title(page), 'served by python3 -m http.server, the page shows no title');
@@ -63,6 +66,9 @@ main(async () => {
     console.log('after the first visit: ' + JSON.stringify(cached));
     check(cached && cached.names['quorvel-' + id], 'the page\'s files were not kept under the build\'s id');
 
+    for (const e of firstVisit.splice(0)) fail('served by python3: ' + e);
+    page.removeAllListeners('console');
+    page.removeAllListeners('response');
     await page.setOfflineMode(true);
     await page.reload();
     check(await title(page), 'offline, the page shows no title');
