@@ -220,6 +220,8 @@
   // blob addresses, the program compiled, the data package's bytes.
   var got = {};
   var build = window.quorvelBuild || {};
+  // The bytes as they came, for the offline copy (see offline()).
+  var fetchedFiles = {};
 
   function fetchOk(name) {
     return fetch(name).then(function(r) {
@@ -233,6 +235,7 @@
   function getScript(name) {
     if (!got[name]) got[name] = fetchOk(name).then(function(r) { return r.text(); })
       .then(function(text) {
+        fetchedFiles[name] = {body: text, type: 'text/javascript'};
         var wrapped = '(function(Module) {\n' + text +
           '\n;if (typeof SDL !== "undefined") Module.quorvelSDL = SDL;\n})(window.Module);\n';
         return URL.createObjectURL(new Blob([wrapped], {type: 'text/javascript'}));
@@ -242,7 +245,12 @@
   function getProgram() {
     if (!got.wasm) got.wasm = fetchOk('quorvel.wasm').then(function(r) { return r.arrayBuffer(); },
                                                             function(e) { e.missing = true; throw e; })
-      .then(function(bytes) { return WebAssembly.compile(bytes); });
+      .then(function(bytes) {
+        return WebAssembly.compile(bytes).then(function(program) {
+          fetchedFiles['quorvel.wasm'] = {body: bytes, type: 'application/wasm'};
+          return program;
+        });
+      });
     return got.wasm;
   }
   // The data's bytes, checked against the build's size and digest; null when
@@ -257,7 +265,9 @@
           var hex = Array.prototype.map.call(new Uint8Array(d), function(b) {
             return (b + 256).toString(16).slice(1);
           }).join('');
-          return hex === build.dataSha256 ? {bytes: bytes} : {damaged: true};
+          if (hex !== build.dataSha256) return {damaged: true};
+          fetchedFiles['quorvel.data'] = {body: bytes, type: 'application/octet-stream'};
+          return {bytes: bytes};
         });
       }, function() { return {missing: true}; });
     return got.data;
@@ -406,10 +416,20 @@
   // ---- Offline ---------------------------------------------------------------
 
   // Once the game has started, a service worker keeps the page's files for
-  // visits without a connection (see sw.js).
+  // visits without a connection (see sw.js). The files this visit has
+  // fetched go into its cache first, so that the worker fetches only the rest
+  // rather than downloading the game twice.
   function offline() {
-    if (!('serviceWorker' in navigator) || !build.id) return;
-    navigator.serviceWorker.register('sw.js').catch(function() {});
+    if (!('serviceWorker' in navigator) || !build.id || !window.caches) return;
+    caches.open('quorvel-' + build.id).then(function(cache) {
+      return Promise.all(Object.keys(fetchedFiles).map(function(name) {
+        var f = fetchedFiles[name];
+        return cache.put(name, new Response(f.body, {headers: {'Content-Type': f.type}}));
+      }));
+    }).catch(function() {}).then(function() {
+      fetchedFiles = {};
+      return navigator.serviceWorker.register('sw.js');
+    }).catch(function() {});
   }
 
   layout();

@@ -1,7 +1,8 @@
 // offline_test.js -- the zip of scripts/web.sh --dist, unpacked into an empty
 // SPDX-License-Identifier: MIT
-// folder and served by python3 -m http.server: it plays; after one visit it
-// plays again with the network off; a new build's worker replaces the old cache.
+// folder and served by python3 -m http.server: it plays, fetching each large
+// file once; after one visit it plays again with the network off; a new
+// build's worker replaces the old cache.
 // Usage: node offline_test.js PAGE_FOLDER ZIP   (the zip is what it serves)
 'use strict';
 const {spawn, execFileSync} = require('child_process');
@@ -14,10 +15,15 @@ const {fail, check, main, waitFor, notice} = require('./pagecheck.js');
 const zip = path.resolve(process.argv[3]);
 const script = 'wait 400\nshot title.png\n';
 
-// python3's own server on a free port, from folder; resolves to [process, base address].
+// python3's own server on a free port, from folder; resolves to [process,
+// base address]. The paths it was asked for go to asked.
+const asked = [];
 function pythonServer(folder) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
-                       {stdio: ['ignore', 'pipe', 'ignore']});
+                       {stdio: ['ignore', 'pipe', 'pipe']});
+  server.stderr.on('data', d => {
+    for (const m of String(d).matchAll(/"GET (\S+) HTTP/g)) asked.push(m[1]);
+  });
   return new Promise((resolve, reject) => {
     server.stdout.on('data', d => {
       const m = /port (\d+)/.exec(String(d));
@@ -67,6 +73,11 @@ main(async () => {
     check(cached && cached.names['quorvel-' + id], 'the page\'s files were not kept under the build\'s id');
 
     for (const e of firstVisit.splice(0)) fail('served by python3: ' + e);
+    // The offline copy takes what the page fetched: nothing large comes twice.
+    for (const f of ['/quorvel.data', '/quorvel.wasm', '/quorvel.js']) {
+      const n = asked.filter(a => a === f).length;
+      check(n === 1, `the first visit fetched ${f} ${n} times`);
+    }
     page.removeAllListeners('console');
     page.removeAllListeners('response');
     await page.setOfflineMode(true);
