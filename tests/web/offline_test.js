@@ -61,14 +61,12 @@ main(async () => {
     await page.evaluateOnNewDocument(t => { window.quorvelKeyScript = t; }, script);
     await page.goto(base);
     check(await title(page), 'served by python3 -m http.server, the page shows no title');
-    const cached = await waitFor(page, async () => {
-      const c = await (async () => {
-        const out = {};
-        for (const name of await caches.keys()) out[name] = (await (await caches.open(name)).keys()).length;
-        return {names: out, controlled: !!navigator.serviceWorker.controller};
-      })();
-      return c.controlled && Object.values(c.names).some(n => n >= 12) && c;
-    }, 60000);
+    let cached = null;
+    for (const until = Date.now() + 60000; !cached && Date.now() < until;) {
+      const c = await cacheState(page);
+      if (c.controlled && Object.values(c.names).some(n => n >= 12)) cached = c;
+      else await new Promise(resolve => setTimeout(resolve, 200));
+    }
     console.log('after the first visit: ' + JSON.stringify(cached));
     check(cached && cached.names['quorvel-' + id], 'the page\'s files were not kept under the build\'s id');
 
