@@ -1,9 +1,10 @@
 // shape_test.js -- the page in a desktop window: a clean load (no console
 // SPDX-License-Identifier: MIT
-// error, no missing file), the 4:3 picture through resizes at pixel ratios 1
-// and 2 with the drawing buffer at the canvas's size times the ratio and the
-// game's picture filling it, ?aspect=stretch, no touch pad without touch, and
-// the line under the picture (the sound's start, P, a connected pad).
+// error, no missing file, the icons), the 4:3 picture through resizes at
+// pixel ratios 1 and 2 with the drawing buffer at the canvas's size times the
+// ratio and the game's picture filling it, ?aspect=stretch, no touch pad
+// without touch, and the line under the picture (the sound's start, P, a
+// connected pad).
 // Usage: node shape_test.js PAGE_FOLDER
 'use strict';
 const path = require('path');
@@ -65,6 +66,21 @@ main(async () => {
       check(rel[2] - rel[0] > 0.9 && rel[3] - rel[1] > 0.9, `${at}: the game's picture fills ${rel} of the canvas`);
     }
     for (const e of errors) fail('normal load: ' + e);
+    // The favicon and the manifest's icons: PNGs of the sizes they claim.
+    const icons = await page.evaluate(async () => {
+      const size = async href => {
+        const r = await fetch(href);
+        const b = new DataView(await r.arrayBuffer());
+        return r.ok && b.byteLength > 24 && b.getUint32(0) === 0x89504e47 ? `${b.getUint32(16)}x${b.getUint32(20)}` : 'none';
+      };
+      const icon = document.querySelector('link[rel=icon]');
+      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const out = [[icon.getAttribute('sizes'), await size(icon.href)]];
+      for (const i of manifest.icons) out.push([i.sizes, await size(new URL(i.src, location.href).href)]);
+      return out;
+    });
+    console.log('icons: ' + icons.map(([want, got]) => `${want} ${got}`).join(', '));
+    check(icons.length >= 3 && icons.every(([want, got]) => want === got), 'an icon is missing or not its size');
     await page.close();
 
     const stretched = (await openPage(browser, base + '?aspect=stretch', {width: 1280, height: 696})).page;
