@@ -13,7 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri libx11-dev
   python3 libebur128-dev libfftw3-dev
   dpkg-dev lintian desktop-file-utils appstream man-db
-  emscripten binaryen chromium nodejs
+  emscripten binaryen chromium nodejs zip brotli
 )
 
 # npm drives the browser test's puppeteer-core; a Node.js from elsewhere

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "platform/Seam.h"
+#include "platform/web/WebCanvas.h"
 #include "platform/web/WebPlatform.h"
 
 namespace {
@@ -49,7 +50,10 @@ bool platformSetVideoMode(int& width, int& height) {
 
 bool platformPollEvent(PlatformEvent& event) {
   SDL_Event e;
-  if (!SDL_PollEvent(&e)) return false;
+  if (!SDL_PollEvent(&e)) {
+    webFollowCanvas();  // the queue empties once a pass, before the pass draws
+    return false;
+  }
   switch (e.type) {
     case SDL_KEYDOWN: event.type = PlatformEvent::KeyDown; event.key = classicKey(e.key.keysym.sym); break;
     case SDL_KEYUP: event.type = PlatformEvent::KeyUp; event.key = classicKey(e.key.keysym.sym); break;

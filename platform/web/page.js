@@ -1,0 +1,442 @@
+// page.js -- the page around the game: the canvas's shape and size, the touch
+// SPDX-License-Identifier: MIT
+// pad, fetching the game once and running it again, what a player reads when
+// something is missing, and the offline copy.
+'use strict';
+(function() {
+  var stage = document.getElementById('stage');
+  var screen = document.getElementById('screen');
+  var line = document.getElementById('line');
+  var pad = document.getElementById('pad');
+  var pauseButton = document.getElementById('pause');
+  var notice = document.getElementById('notice');
+  var message = document.getElementById('message');
+  var action = document.getElementById('action');
+  var canvas = document.getElementById('canvas');
+
+  // ?aspect=stretch fills the window; by default the picture keeps 4:3 with black bars.
+  var stretch = new URLSearchParams(location.search).get('aspect') === 'stretch';
+  var touch = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
+
+  // ---- Shape and size ------------------------------------------------------
+
+  // The pad's side: three cells of a thumb's width or more.
+  function padSide() {
+    return Math.round(Math.max(150, Math.min(240, 0.42 * Math.min(window.innerWidth, window.innerHeight))));
+  }
+
+  // Places the picture in the window less the line of text, and gives the
+  // canvas a drawing buffer of its CSS size times the pixel ratio, so that
+  // nothing is stretched; the game's viewport follows the buffer.
+  function layout() {
+    var roomW = window.innerWidth;
+    var roomH = Math.max(1, window.innerHeight - line.offsetHeight);
+    stage.style.height = roomH + 'px';
+    var w = roomW, h = roomH;
+    if (!stretch) {
+      w = Math.min(roomW, Math.floor(roomH * 4 / 3));
+      h = Math.min(roomH, Math.round(w * 3 / 4));
+    }
+    var left = Math.floor((roomW - w) / 2);
+    var top = Math.floor((roomH - h) / 2);
+    var side = padSide();
+    // On a tall screen the picture goes to the top and the pad below it.
+    if (touch && roomH - h >= side) top = 0;
+    screen.style.left = left + 'px';
+    screen.style.top = top + 'px';
+    screen.style.width = w + 'px';
+    screen.style.height = h + 'px';
+    var ratio = window.devicePixelRatio || 1;
+    var bufferW = Math.max(1, Math.round(w * ratio));
+    var bufferH = Math.max(1, Math.round(h * ratio));
+    if (canvas.width !== bufferW) canvas.width = bufferW;
+    if (canvas.height !== bufferH) canvas.height = bufferH;
+    placePad(side, roomW, roomH);
+  }
+
+  // The arrows in the bottom left corner and the pause in the bottom right:
+  // beside or below the picture where the screen leaves room, over it otherwise.
+  function placePad(side, roomW, roomH) {
+    var cell = Math.floor(side / 3);
+    var margin = 12;
+    pad.style.left = margin + 'px';
+    pad.style.top = (roomH - 3 * cell - margin) + 'px';
+    pad.style.width = pad.style.height = 3 * cell + 'px';
+    var cells = {Up: [1, 0], Left: [0, 1], Right: [2, 1], Down: [1, 2]};
+    Array.prototype.forEach.call(pad.children, function(b) {
+      var at = cells[b.getAttribute('aria-label')];
+      b.style.left = at[0] * cell + 'px';
+      b.style.top = at[1] * cell + 'px';
+      b.style.width = b.style.height = cell + 'px';
+    });
+    pauseButton.style.width = pauseButton.style.height = cell + 'px';
+    pauseButton.style.left = (roomW - cell - margin) + 'px';
+    pauseButton.style.top = (roomH - cell - margin) + 'px';
+  }
+
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+
+  // ---- Keys from the page ---------------------------------------------------
+
+  // The same events the keyboard gives, which Emscripten's SDL reads by keyCode.
+  function sendKey(type, keyCode) {
+    var event = new KeyboardEvent(type, {bubbles: true, cancelable: true});
+    Object.defineProperty(event, 'keyCode', {value: keyCode});
+    Object.defineProperty(event, 'which', {value: keyCode});
+    document.dispatchEvent(event);
+  }
+
+  // How many fingers hold each key: the key goes down with the first, up with the last.
+  var holders = {};
+  function hold(keyCode) {
+    if (keyCode === null) return;
+    holders[keyCode] = (holders[keyCode] || 0) + 1;
+    if (holders[keyCode] === 1) {
+      sendKey('keydown', keyCode);
+      markHeld(keyCode, true);
+    }
+  }
+  function release(keyCode) {
+    if (keyCode === null || !holders[keyCode]) return;
+    holders[keyCode] -= 1;
+    if (holders[keyCode] === 0) {
+      sendKey('keyup', keyCode);
+      markHeld(keyCode, false);
+    }
+  }
+  function markHeld(keyCode, held) {
+    var b = document.querySelector('#stage [data-key="' + keyCode + '"]');
+    if (b) b.classList.toggle('held', held);
+  }
+
+  // The key under a point of the screen: an arrow, the pause, or (anywhere
+  // on the picture) Space, which cuts the title short and ends a finished run
+  // as any key does, and steers nothing.
+  var space = 32;
+  function keyAt(x, y) {
+    var el = document.elementFromPoint(x, y);
+    var button = el && el.closest('[data-key]');
+    if (button && !button.hidden && (pad.contains(button) || button === pauseButton)) return Number(button.dataset.key);
+    if (el && screen.contains(el)) return space;
+    return null;
+  }
+
+  // Each finger holds the key under it; sliding onto another key releases
+  // the first and presses the next; lifting releases.
+  var fingers = {};
+  function onTouch(event) {
+    if (!notice.hidden) return;  // the notice's buttons take their taps
+    event.preventDefault();
+    Array.prototype.forEach.call(event.changedTouches, function(t) {
+      var before = t.identifier in fingers ? fingers[t.identifier] : undefined;
+      if (event.type === 'touchstart' || event.type === 'touchmove') {
+        if (before === undefined && event.type === 'touchmove') return;  // began outside the game
+        var now = keyAt(t.clientX, t.clientY);
+        if (now === before) return;
+        if (before !== undefined) release(before);
+        fingers[t.identifier] = now;
+        hold(now);
+      } else if (before !== undefined) {
+        release(before);
+        delete fingers[t.identifier];
+      }
+    });
+    // A touch's end is what lets a page start its sound.
+    if (event.type === 'touchend') resumeSound();
+  }
+  stage.addEventListener('touchstart', onTouch, {passive: false});
+  ['touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+    document.addEventListener(type, onTouch, {passive: false});
+  });
+
+  // ---- The line under the picture -------------------------------------------
+
+  function soundContext() { var sdl = window.Module && Module.quorvelSDL; return sdl && sdl.audioContext; }
+  function resumeSound() {
+    var context = soundContext();
+    if (context && context.state === 'suspended') context.resume();
+  }
+  function padName() {
+    var pads = navigator.getGamepads ? Array.prototype.filter.call(navigator.getGamepads(), Boolean) : [];
+    return pads.length ? pads[0].id.replace(/\s*\(.*$/, '') || 'pad' : null;
+  }
+
+  var ended = false;
+  function hint() {
+    if (ended) return;
+    var parts = [touch ? 'Hold the arrows to steer every game at once; \u275A\u275A pauses.' :
+                         'Arrow keys or W A S D steer every game at once; P pauses, Escape ends.'];
+    var name = padName();
+    if (name) parts.push('The pad "' + name + '" steers too.');
+    var context = soundContext();
+    if (!context || context.state !== 'running')
+      parts.push(touch ? 'Tap the picture to start the sound.' : 'Press a key to start the sound.');
+    setLine(parts.join(' '));
+  }
+  // A longer or shorter line may take another number of rows on a narrow screen.
+  function setLine(text) {
+    if (line.textContent === text) return;
+    line.textContent = text;
+    layout();
+  }
+  setInterval(hint, 500);
+  window.addEventListener('gamepadconnected', hint);
+  window.addEventListener('gamepaddisconnected', hint);
+
+  // ---- Notices ---------------------------------------------------------------
+
+  var onAction = null;
+  function showNotice(text, button, then) {
+    message.textContent = text;
+    action.hidden = !button;
+    action.textContent = button || '';
+    onAction = then || null;
+    notice.hidden = false;
+    if (button) action.focus();
+  }
+  function hideNotice() {
+    notice.hidden = true;
+    onAction = null;
+  }
+  function act() {
+    var then = onAction;
+    if (!then) return;
+    hideNotice();
+    then();
+  }
+  action.addEventListener('click', act);
+  document.addEventListener('keydown', function(event) {
+    if (event.isTrusted && event.key === 'Enter' && !notice.hidden && onAction) {
+      event.preventDefault();
+      act();
+    }
+  }, true);
+
+  // ---- Fetching once ---------------------------------------------------------
+
+  // What the page has fetched, kept for every later run: the two scripts as
+  // blob addresses, the program compiled, the data package's bytes.
+  var got = {};
+  var build = window.quorvelBuild || {};
+  // The bytes as they came, for the offline copy (see offline()).
+  var fetchedFiles = {};
+
+  function fetchOk(name) {
+    return fetch(name).then(function(r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r;
+    });
+  }
+  // Each run evaluates the scripts afresh inside a function, so that no
+  // variable of the runtime before (its "already run" flag among them) is
+  // left over; the sound part (SDL) is handed out through the Module.
+  function getScript(name) {
+    if (!got[name]) got[name] = fetchOk(name).then(function(r) { return r.text(); })
+      .then(function(text) {
+        fetchedFiles[name] = {body: text, type: 'text/javascript'};
+        var wrapped = '(function(Module) {\n' + text +
+          '\n;if (typeof SDL !== "undefined") Module.quorvelSDL = SDL;\n})(window.Module);\n';
+        return URL.createObjectURL(new Blob([wrapped], {type: 'text/javascript'}));
+      });
+    return got[name];
+  }
+  function getProgram() {
+    if (!got.wasm) got.wasm = fetchOk('quorvel.wasm').then(function(r) { return r.arrayBuffer(); },
+                                                            function(e) { e.missing = true; throw e; })
+      .then(function(bytes) {
+        return WebAssembly.compile(bytes).then(function(program) {
+          fetchedFiles['quorvel.wasm'] = {body: bytes, type: 'application/wasm'};
+          return program;
+        });
+      });
+    return got.wasm;
+  }
+  // The data's bytes, checked against the build's size and digest; null when
+  // missing or damaged (the game then ends with status 44).
+  var dataProblem = null;
+  function getData() {
+    if (!got.data) got.data = fetchOk('quorvel.data').then(function(r) { return r.arrayBuffer(); })
+      .then(function(bytes) {
+        if (build.dataSize !== undefined && bytes.byteLength !== build.dataSize) return {damaged: true};
+        if (!build.dataSha256 || !window.crypto || !crypto.subtle) return {bytes: bytes};
+        return crypto.subtle.digest('SHA-256', bytes).then(function(d) {
+          var hex = Array.prototype.map.call(new Uint8Array(d), function(b) {
+            return (b + 256).toString(16).slice(1);
+          }).join('');
+          if (hex !== build.dataSha256) return {damaged: true};
+          fetchedFiles['quorvel.data'] = {body: bytes, type: 'application/octet-stream'};
+          return {bytes: bytes};
+        });
+      }, function() { return {missing: true}; });
+    return got.data;
+  }
+
+  function addScript(src) {
+    return new Promise(function(resolve, reject) {
+      var s = document.createElement('script');
+      s.src = src;
+      s.onload = function() { s.remove(); resolve(); };
+      s.onerror = reject;
+      document.body.appendChild(s);
+    });
+  }
+
+  var sentences = {
+    file: 'Opened as a file, the page cannot load the game: serve its folder with scripts/web.sh ' +
+          'or any web server (for example python3 -m http.server) and open that address.',
+    scripts: 'The page\'s scripts could not be fetched: check the connection or the server, then retry.',
+    wasmMissing: 'The game\'s program (quorvel.wasm) could not be fetched: check the connection or the server, ' +
+                 'then retry.',
+    wasmDamaged: 'The game\'s program (quorvel.wasm) is damaged or from another build: rebuild the page ' +
+                 'with scripts/web.sh, or retry if the download was cut short.',
+    1: 'This browser gives the page no Web Audio, which the game needs for its sound: allow audio or try ' +
+       'another browser.',
+    5: 'This browser gives the page no WebGL, which the game needs to draw: turn on hardware acceleration ' +
+       'or try another browser.',
+    dataMissing: 'The game\'s data (quorvel.data) could not be fetched: check the connection or the server, ' +
+                 'then retry.',
+    dataDamaged: 'The game\'s data (quorvel.data) is damaged or from another build: rebuild the page with ' +
+                 'scripts/web.sh, or retry if the download was cut short.',
+    abort: 'The game stopped on an error.',
+  };
+
+  // A failed fetch is forgotten, so that Retry fetches it again.
+  function retry() {
+    Object.keys(got).forEach(function(k) {
+      got[k].then(function(v) { if (v && (v.missing || v.damaged)) delete got[k]; },
+                  function() { delete got[k]; });
+    });
+    setTimeout(start, 0);
+  }
+
+  // ---- Running ---------------------------------------------------------------
+
+  var runs = 0;
+  var keptSound = null;
+
+  // A new run gets a fresh canvas (and so a fresh WebGL context), the sound
+  // context of the run before, and the fetched files.
+  function freshCanvas() {
+    var old = canvas;
+    var gl = old.getContext('webgl');
+    var lose = gl && gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    canvas = old.cloneNode(false);
+    old.replaceWith(canvas);
+    layout();
+  }
+
+  // The previous runtime's SDL stops listening to the page.
+  function quietOldRuntime() {
+    var sdl = window.Module && Module.quorvelSDL;
+    if (!sdl || !sdl.receiveEvent) return;
+    ['keydown', 'keyup', 'keypress', 'visibilitychange'].forEach(function(t) {
+      document.removeEventListener(t, sdl.receiveEvent);
+    });
+    ['focus', 'blur', 'unload'].forEach(function(t) { window.removeEventListener(t, sdl.receiveEvent); });
+    keptSound = sdl.audioContext || keptSound;
+  }
+
+  function start() {
+    if (location.protocol === 'file:') {
+      showNotice(sentences.file);
+      return;
+    }
+    // All four fetched at once; the program compiles while the data comes in.
+    var scripts = Promise.all([getScript('quorvel-data.js'), getScript('quorvel.js')]);
+    var program = getProgram();
+    var data = getData();
+    program.catch(function() {});  // answered below, once the scripts are there
+    scripts.then(function(scripts) {
+      return program.then(function(program) {
+        return data.then(function(data) { run(scripts, program, data); });
+      }, function(e) {
+        showNotice(e.missing ? sentences.wasmMissing : sentences.wasmDamaged, 'Retry', retry);
+      });
+    }, function() {
+      showNotice(sentences.scripts, 'Retry', retry);
+    });
+  }
+
+  function run(scripts, program, data) {
+    if (runs > 0) {
+      quietOldRuntime();
+      freshCanvas();
+    }
+    runs += 1;
+    ended = false;
+    delete document.body.dataset.exitStatus;
+    dataProblem = data.missing ? 'dataMissing' : data.damaged ? 'dataDamaged' : null;
+    canvas.focus();
+    window.Module = {
+      canvas: canvas,
+      // Fewer buffers queued ahead than Emscripten's five: less delay behind the picture.
+      SDL_numSimultaneouslyQueuedBuffers: 2,
+      print: function() {},
+      printErr: function() {},
+      preRun: [function() {
+        // One sound context for the page: browsers allow only a few.
+        if (keptSound && window.Module.quorvelSDL) window.Module.quorvelSDL.audioContext = keptSound;
+      }],
+      instantiateWasm: function(imports, receive) {
+        WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
+          function() { showNotice(sentences.wasmDamaged, 'Retry', retry); });
+        return {};
+      },
+      onExit: ended_,
+      onAbort: function() {
+        ended = true;
+        setLine('The game stopped on an error.');
+        showNotice(sentences.abort, 'Play again', start);
+      },
+    };
+    var loads = Promise.resolve();
+    // Without its data package the game still starts, and ends with its status for a missing data folder.
+    if (data.bytes) {
+      window.Module.getPreloadedPackage = function() { return data.bytes; };
+      loads = addScript(scripts[0]);
+    }
+    loads.then(function() { return addScript(scripts[1]); }).then(function() {
+      if (runs === 1) offline();
+    });
+  }
+
+  function ended_(status) {
+    ended = true;
+    document.body.dataset.exitStatus = status;
+    setLine('The game ended with exit status ' + status + '.');
+    if (status === 0) showNotice('The game has ended.', 'Play again', start);
+    else if (status === 44) showNotice(sentences[dataProblem || 'dataMissing'], 'Retry', retry);
+    else if (sentences[status]) showNotice(sentences[status]);
+    else showNotice('The game ended with exit status ' + status + '.', 'Play again', start);
+  }
+
+  // ---- Offline ---------------------------------------------------------------
+
+  // Once the game has started, a service worker keeps the page's files for
+  // visits without a connection (see sw.js). The files this visit has
+  // fetched go into its cache first, so that the worker fetches only the rest
+  // rather than downloading the game twice.
+  function offline() {
+    if (!('serviceWorker' in navigator) || !build.id || !window.caches) return;
+    caches.open('quorvel-' + build.id).then(function(cache) {
+      return Promise.all(Object.keys(fetchedFiles).map(function(name) {
+        var f = fetchedFiles[name];
+        return cache.put(name, new Response(f.body, {headers: {'Content-Type': f.type}}));
+      }));
+    }).catch(function() {}).then(function() {
+      fetchedFiles = {};
+      return navigator.serviceWorker.register('sw.js');
+    }).catch(function() {});
+  }
+
+  layout();
+  if (touch) {
+    pad.hidden = false;
+    pauseButton.hidden = false;
+  }
+  hint();
+  start();
+})();
