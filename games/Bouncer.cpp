@@ -94,3 +94,11 @@ void Bouncer::drawNoise() {
       if (v > 0) pixels[x * T + y] = static_cast<uint8_t>(3 + gameRand() % 3);
     }
 }
+
+GameProbe Bouncer::probe() {
+  GameProbe p;
+  p.numbers = {{"freezeTimer", freezeTimer}};
+  p.figures = {{"bouncer player", double(playerX), double(playerY), 0},
+               {"chaser", double(chaserX), double(chaserY), 0}};
+  return p;
+}

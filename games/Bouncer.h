@@ -15,6 +15,7 @@ class Bouncer : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+  GameProbe probe() override;
 
   // Positions in quarter pixels of the picture, y upward.
   int32_t playerX = 192;

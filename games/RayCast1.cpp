@@ -281,3 +281,11 @@ void RayCast1::castColumn(int x, float sinA, float cosA, int frameBase) {
 
   fillWallSlice(H, lineHeight, drawStart, drawEnd, image + u * S, S, pixels + x * T);
 }
+
+GameProbe RayCast1::probe() {
+  GameProbe p;
+  p.numbers = {{"angle", angle}, {"stepCount", stepCount}};
+  p.figures = {{"maze walker", posX, posY, 0}};
+  p.map = {mazeCells, mazeSide, mazeSide, 1, 1.0};
+  return p;
+}

@@ -15,6 +15,7 @@ class RayCast1 : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+  GameProbe probe() override;
 
   // Whether the player's centre may not move into cell (cellX, cellY). Walking
   // into a terminal that has not fired yet adds its game.

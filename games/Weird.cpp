@@ -80,3 +80,9 @@ void Weird::draw() {
   endDissolve();
   Game::draw();
 }
+
+GameProbe Weird::probe() {
+  GameProbe p;
+  p.numbers = {{"warpX", warpX}, {"warpY", warpY}};
+  return p;
+}

@@ -12,6 +12,7 @@ class Weird : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+  GameProbe probe() override;
 
   float warpX;  // moved by Left/Right, once per update
   float warpY;  // moved by Down/Up, once per update

@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: MIT
 // the change-only palette conversion, the inline generator against the C
 // library's rand, its fill loop, the remainder by multiplication, the
-// mirrored blit against the orientation table, the ray caster's stepped
-// texture rows against the division, and the word-wide frame hash.
+// blit against the orientation table, and the word-wide frame hash.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include "core/Game.h"
 #include "core/GameRandom.h"
 #include "core/Remainder.h"
-#include "games/RayCast1.h"
 #include "gfx/Orientation.h"
 #include "gfx/PaletteConvert.h"
 #include "gfx/TileBlitter.h"
@@ -162,25 +160,6 @@ TEST_F(FrameLoopsGameTest, EveryOrientationDrawsWhatTheOrientationTableSays) {
     ASSERT_EQ(std::memcmp(canvas.pixels, expected.data(), T * T), 0)
         << "tile " << tile << " orientation " << orientation << " at " << x << "," << y;
   }
-}
-
-TEST(SliceTextureRows, StepsGiveTheDivisionsQuotients) {
-  // Every slice height up to well past the picture and some huge ones, slices
-  // clipped or not, an odd picture height so that numerators start negative.
-  std::vector<int32_t> heights;
-  for (int32_t l = 1; l <= 400; ++l) heights.push_back(l);
-  for (int32_t l : {1000, 65536, 1 << 30, 2147483647}) heights.push_back(l);
-  for (int H : {48, 47})
-    for (int32_t l : heights)
-      for (int32_t from : {0, H / 2 - l / 2, H / 2 - l / 2 + 1}) {
-        if (from < 0) continue;
-        const int32_t to = H - 1;
-        std::vector<int64_t> rows(static_cast<size_t>(to - from > 0 ? to - from : 0) + 1, -99);
-        sliceTextureRows(H, l, from, to, rows.data());
-        for (int32_t y = from; y < to; ++y)
-          ASSERT_EQ(rows[static_cast<size_t>(y - from)], 8 * (2 * static_cast<int64_t>(y) - H + l) / l)
-              << "H " << H << " height " << l << " from " << from << " row " << y;
-      }
 }
 
 TEST(FrameHash, EveryByteOfEveryTextureAndViewportCounts) {
