@@ -8,6 +8,7 @@
 
 #include "audio/Audio.h"
 #include "audio/MixerConstants.h"
+#include "core/CoreState.h"
 
 const int32_t musicLayerIds[musicLayerCount] = {
     sampleMusic1, sampleMusic2, sampleMusic3, sampleMusic4, sampleMusic5,
@@ -182,7 +183,7 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
   int active = 0;
   while (active < layers && musicLayerIds[active] < loaded) ++active;
   if (active == 0) return;
-  const bool ending = mixerGameCount > maxRunningGames;
+  const bool ending = mixerGameCount > maxGames;
 
   // An empty layer (its file failed to decode) is silent and stands still.
   bool mixed[musicLayerCount];
