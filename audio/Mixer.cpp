@@ -9,6 +9,7 @@
 #include "audio/Audio.h"
 #include "audio/MixerConstants.h"
 #include "core/CoreState.h"
+#include "core/CpuClones.h"
 
 const int32_t musicLayerIds[musicLayerCount] = {
     sampleMusic1, sampleMusic2, sampleMusic3, sampleMusic4, sampleMusic5,
@@ -97,7 +98,10 @@ void takeLoadedCount() {
 
 // The per-frame work of a run of frames, written as blocks of eight frames of
 // straight-line arithmetic (which compilers turn into vector instructions at
-// -O2) and a plain loop for the rest. body(k) handles frame k.
+// -O2) and a plain loop for the rest. body(k) handles frame k. The loops that
+// use it are also built for wider vectors (CpuClones.h): each operation is
+// the same IEEE operation at any width, and no multiply-add is fused, since
+// neither clone's instruction set has fused ones.
 template <typename Body>
 inline void forFrames(int n, Body body) {
   int k = 0;
@@ -107,7 +111,7 @@ inline void forFrames(int n, Body body) {
 }
 
 // One voice's next n frames into the sums.
-void addVoice(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src, int n,
+QUORVEL_CPU_CLONES void addVoice(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src, int n,
               const PanScales& pan, double volume, bool mayClip) {
   if (pan.unchanged) {
     forFrames(n, [&](int k) {
@@ -158,10 +162,12 @@ void mixVoices(int32_t* sumL, int32_t* sumR, int frames) {
 }
 
 // One layer's run of n frames from src, each frame k scaled by 0.3 and then
-// by its gain: gain[k] while the gain moves, or the one steady gain.
+// by its gain: gain[k] while the gain moves, or the one steady gain. Always
+// inlined, so that each clone below vectorises it at its own width.
 template <bool moving>
-void addLayerRun(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src,
-                 const double* __restrict gain, double steady, int n) {
+[[gnu::always_inline]] inline void layerRun(int32_t* __restrict sumL, int32_t* __restrict sumR,
+                                            const StereoFrame* __restrict src,
+                                            const double* __restrict gain, double steady, int n) {
   forFrames(n, [&](int k) {
     const double g = moving ? gain[k] : steady;
     const int16_t a = low16(truncate(src[k].left * layerScale));
@@ -169,6 +175,16 @@ void addLayerRun(int32_t* __restrict sumL, int32_t* __restrict sumR, const Stere
     sumL[k] += truncate(g * a);
     sumR[k] += truncate(g * b);
   });
+}
+
+QUORVEL_CPU_CLONES void addMovingLayerRun(int32_t* sumL, int32_t* sumR, const StereoFrame* src,
+                                          const double* gain, int n) {
+  layerRun<true>(sumL, sumR, src, gain, 0.0, n);
+}
+
+QUORVEL_CPU_CLONES void addSteadyLayerRun(int32_t* sumL, int32_t* sumR, const StereoFrame* src,
+                                          double gain, int n) {
+  layerRun<false>(sumL, sumR, src, nullptr, gain, n);
 }
 
 // The music: the first mixerGameCount layers. A layer's gain and target do not
@@ -239,9 +255,9 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
       const bool isMoving = k < steadyFrom[i];
       const int run = std::min({frames - k, size - position, isMoving ? steadyFrom[i] - k : frames});
       if (isMoving) {
-        addLayerRun<true>(sumL + k, sumR + k, sample.data() + position, gainAt[i] + k, 0.0, run);
+        addMovingLayerRun(sumL + k, sumR + k, sample.data() + position, gainAt[i] + k, run);
       } else {
-        addLayerRun<false>(sumL + k, sumR + k, sample.data() + position, nullptr, gain[i], run);
+        addSteadyLayerRun(sumL + k, sumR + k, sample.data() + position, gain[i], run);
       }
       k += run;
       position += run;
