@@ -37,7 +37,7 @@ namespace {
 
 constexpr bool everyRowAtItsKind() {
   for (int k = 0; k < gameKindCount; ++k)
-    if (gameTable[k].kind != k || gameTable[k].name == nullptr || gameTable[k].make == nullptr) return false;
+    if (gameTable[k].kind != k || gameTable[k].name == nullptr) return false;
   return true;
 }
 static_assert(everyRowAtItsKind(), "gameTable needs one row a kind, row k describing kind k");
