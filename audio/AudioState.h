@@ -12,10 +12,6 @@ constexpr int voiceCount = 32;
 constexpr int musicLayerCount = 9;
 constexpr int levelSequenceLength = 19;
 
-// gameCount above it means the end of a run has begun: game sounds are gated
-// on 1 <= gameCount <= 9 and layers 0..7 fade out while it is above.
-constexpr int32_t maxRunningGames = 9;
-
 // One one-shot sound being played.
 struct Voice {
   int32_t position;  // next frame to mix, in frames from the sample's start

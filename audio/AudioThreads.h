@@ -13,8 +13,7 @@
 //                     and voices[v] while v is not claimed (playSample fills
 //                     the voice, then claims it).
 //   device thread  -- mixAudio, the callback platformOpenAudio registers
-//                     (Mixer.cpp and the vector loops in MixerKernels*.cpp:
-//                     it only paints). It owns playing, the position of each
+//                     (Mixer.cpp: it only paints). It owns playing, the position of each
 //                     voice it plays, mixerGameCount, mixerMusicLevel, the
 //                     music layers, the level sequence, the limiter and the layer
 //                     generator. It never blocks
@@ -45,7 +44,7 @@
 //                   loads the entry, before loaderCount passes id; read by
 //                   the mixer only below loadedCount.
 //
-// resetAudioState, setMixLevel and the tests that set the mixer's state
+// resetAudioState and the tests that set the mixer's state
 // directly do so only while no callback can run: before the device is
 // opened, or with the test's device thread stopped.
 #pragma once

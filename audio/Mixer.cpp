@@ -8,7 +8,8 @@
 
 #include "audio/Audio.h"
 #include "audio/MixerConstants.h"
-#include "audio/MixerKernels.h"
+#include "core/CoreState.h"
+#include "core/CpuClones.h"
 
 const int32_t musicLayerIds[musicLayerCount] = {
     sampleMusic1, sampleMusic2, sampleMusic3, sampleMusic4, sampleMusic5,
@@ -31,7 +32,7 @@ namespace {
 constexpr double maxVolume = 512.0;
 
 // Output frames mixed per step, so the sums live on the stack (2 KiB).
-constexpr int chunkFrames = mixChunkFrames;
+constexpr int chunkFrames = 256;
 
 // A real value stored into an integer is truncated toward zero.
 inline int32_t truncate(double x) { return static_cast<int32_t>(x); }
@@ -97,7 +98,10 @@ void takeLoadedCount() {
 
 // The per-frame work of a run of frames, written as blocks of eight frames of
 // straight-line arithmetic (which compilers turn into vector instructions at
-// -O2) and a plain loop for the rest. body(k) handles frame k.
+// -O2) and a plain loop for the rest. body(k) handles frame k. The loops that
+// use it are also built for wider vectors (CpuClones.h): each operation is
+// the same IEEE operation at any width, and no multiply-add is fused, since
+// neither clone's instruction set has fused ones.
 template <typename Body>
 inline void forFrames(int n, Body body) {
   int k = 0;
@@ -107,7 +111,7 @@ inline void forFrames(int n, Body body) {
 }
 
 // One voice's next n frames into the sums.
-void addVoice(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src, int n,
+QUORVEL_CPU_CLONES void addVoice(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src, int n,
               const PanScales& pan, double volume, bool mayClip) {
   if (pan.unchanged) {
     forFrames(n, [&](int k) {
@@ -158,10 +162,12 @@ void mixVoices(int32_t* sumL, int32_t* sumR, int frames) {
 }
 
 // One layer's run of n frames from src, each frame k scaled by 0.3 and then
-// by its gain: gain[k] while the gain moves, or the one steady gain.
+// by its gain: gain[k] while the gain moves, or the one steady gain. Always
+// inlined, so that each clone below vectorises it at its own width.
 template <bool moving>
-void addLayerRun(int32_t* __restrict sumL, int32_t* __restrict sumR, const StereoFrame* __restrict src,
-                 const double* __restrict gain, double steady, int n) {
+[[gnu::always_inline]] inline void layerRun(int32_t* __restrict sumL, int32_t* __restrict sumR,
+                                            const StereoFrame* __restrict src,
+                                            const double* __restrict gain, double steady, int n) {
   forFrames(n, [&](int k) {
     const double g = moving ? gain[k] : steady;
     const int16_t a = low16(truncate(src[k].left * layerScale));
@@ -169,6 +175,16 @@ void addLayerRun(int32_t* __restrict sumL, int32_t* __restrict sumR, const Stere
     sumL[k] += truncate(g * a);
     sumR[k] += truncate(g * b);
   });
+}
+
+QUORVEL_CPU_CLONES void addMovingLayerRun(int32_t* sumL, int32_t* sumR, const StereoFrame* src,
+                                          const double* gain, int n) {
+  layerRun<true>(sumL, sumR, src, gain, 0.0, n);
+}
+
+QUORVEL_CPU_CLONES void addSteadyLayerRun(int32_t* sumL, int32_t* sumR, const StereoFrame* src,
+                                          double gain, int n) {
+  layerRun<false>(sumL, sumR, src, nullptr, gain, n);
 }
 
 // The music: the first mixerGameCount layers. A layer's gain and target do not
@@ -183,7 +199,7 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
   int active = 0;
   while (active < layers && musicLayerIds[active] < loaded) ++active;
   if (active == 0) return;
-  const bool ending = mixerGameCount > maxRunningGames;
+  const bool ending = mixerGameCount > maxGames;
 
   // An empty layer (its file failed to decode) is silent and stands still.
   bool mixed[musicLayerCount];
@@ -239,9 +255,9 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
       const bool isMoving = k < steadyFrom[i];
       const int run = std::min({frames - k, size - position, isMoving ? steadyFrom[i] - k : frames});
       if (isMoving) {
-        addLayerRun<true>(sumL + k, sumR + k, sample.data() + position, gainAt[i] + k, 0.0, run);
+        addMovingLayerRun(sumL + k, sumR + k, sample.data() + position, gainAt[i] + k, run);
       } else {
-        addLayerRun<false>(sumL + k, sumR + k, sample.data() + position, nullptr, gain[i], run);
+        addSteadyLayerRun(sumL + k, sumR + k, sample.data() + position, gain[i], run);
       }
       k += run;
       position += run;
@@ -293,102 +309,6 @@ inline int16_t limit(int32_t s, float& gain) {
   return low16(truncate(s * static_cast<double>(gain)));
 }
 
-// The same mixing through one of the vector loop sets (MixerKernels.h), on
-// interleaved sums: sums[2k] left, sums[2k + 1] right of frame k. Each source
-// is added in the same arithmetic as above, so the bytes and the state come
-// out the same.
-void mixVoicesVector(const MixKernels& kernels, int32_t* sums, int frames) {
-  // The voices that play through the whole step go in three sets by how they
-  // scale, each set added in one pass (which fetches their frames ahead); a
-  // voice ending inside the step is added alone.
-  VoiceRun runs[3][voiceCount];
-  int counts[3] = {0, 0, 0};
-  for (int v = 0; v < voiceCount; ++v) {
-    if (!playing[v].load(std::memory_order_relaxed)) continue;
-    Voice& voice = voices[v];
-    const SampleFrames& sample = SampleBank[voice.sampleId];
-    const int32_t left = static_cast<int32_t>(sample.size()) - voice.position;
-    if (left <= 0) continue;
-    const int n = std::min(frames, left);
-    const StereoFrame* src = sample.data() + voice.position;
-    const VoiceScales scales = voiceScales(voice.pan, voice.volume);
-    const bool mayClip = scales.panned && sampleMayClip[voice.sampleId];
-    voice.position += n;
-    if (n < frames) {
-      kernels.addScaled(sums, src, n, scales.left, scales.right, scales.volume, mayClip);
-      continue;
-    }
-    const VoiceKind kind = !scales.panned ? VoiceKind::unpanned : (mayClip ? VoiceKind::clamped : VoiceKind::panned);
-    runs[static_cast<int>(kind)][counts[static_cast<int>(kind)]++] =
-        VoiceRun{src, {scales.left, scales.right}, scales.volume};
-  }
-  for (int kind = 0; kind < 3; ++kind)
-    if (counts[kind] > 0) kernels.addVoices(sums, runs[kind], counts[kind], frames, static_cast<VoiceKind>(kind));
-}
-
-// The layer gains of the vector loops: the first `active` layers take part
-// (none when it is 0), set up once per callback.
-int setUpLayerStep(LayerStep& step, int32_t loaded) {
-  const int layers = std::min(mixerGameCount, musicLayerCount);
-  int active = 0;
-  while (active < layers && musicLayerIds[active] < loaded) ++active;
-  const bool ending = mixerGameCount > maxRunningGames;
-  step = LayerStep{};
-  step.lanes = active;
-  for (int i = 0; i < active; ++i) {
-    const bool mixed = !SampleBank[musicLayerIds[i]].empty();
-    step.gain[i] = layerGain[i];
-    step.target[i] = layerTarget[i];
-    step.steps[i] = mixed;
-    step.fadesOut[i] = mixed && ending && i < musicLayerCount - 1;
-    step.mayDraw[i] = mixed && !step.fadesOut[i];
-  }
-  return active;
-}
-
-// The layers' frames of one step, each frame k at gainAt[i][k], the gains
-// having been stepped already.
-void mixLayersVector(const MixKernels& kernels, int32_t* sums, int frames, const LayerStep& step,
-                     const double (*gainAt)[layerGainRow]) {
-  for (int i = 0; i < step.lanes; ++i) {
-    if (!step.steps[i]) continue;
-    const SampleFrames& sample = SampleBank[musicLayerIds[i]];
-    const int32_t size = static_cast<int32_t>(sample.size());
-    int32_t position = layerPosition[i];
-    // The next step's frames, as for the voices (a layer about to loop
-    // fetches its start itself).
-    if (position + 2 * frames <= size) prefetchNext(sample.data() + position + frames, frames);
-    for (int k = 0; k < frames;) {
-      if (position >= size) position = 0;
-      const int run = std::min(frames - k, size - position);
-      kernels.addLayer(sums + 2 * k, sample.data() + position, run, gainAt[i] + k);
-      k += run;
-      position += run;
-    }
-    layerPosition[i] = position;
-  }
-}
-
-void mixSequenceVector(const MixKernels& kernels, int32_t* sums, int frames, int32_t loaded) {
-  for (int k = 0; k < frames;) {
-    if (sequenceIndex >= mixerMusicLevel || sequenceIndex >= levelSequenceLength) return;
-    const int32_t id = levelSequenceIds[sequenceIndex];
-    if (id >= loaded) return;
-    const SampleFrames& piece = SampleBank[id];
-    const int32_t size = static_cast<int32_t>(piece.size());
-    if (sequencePosition >= size) {
-      sequenceIndex += 1;  // this frame is silent; the next piece starts in the next one
-      sequencePosition = 0;
-      ++k;
-      continue;
-    }
-    const int run = std::min(frames - k, size - sequencePosition);
-    kernels.addScaled(sums + 2 * k, piece.data() + sequencePosition, run, 1.0, 1.0, sequenceScale, false);
-    k += run;
-    sequencePosition += run;
-  }
-}
-
 inline void put16(uint8_t* out, int16_t value) {
   const uint16_t bits = static_cast<uint16_t>(value);
   out[0] = static_cast<uint8_t>(bits & 0xFF);
@@ -400,13 +320,6 @@ inline void put16(uint8_t* out, int16_t value) {
 int32_t nextLayerRandom() {
   layerRandomState = layerRandomState * 1664525u + 1013904223u;
   return static_cast<int32_t>(layerRandomState >> 27);
-}
-
-VoiceScales voiceScales(float pan, float volume) {
-  const PanScales scales = panScales(pan);
-  // Unpanned, the scales are 1: the frame itself, exactly.
-  if (scales.unchanged) return VoiceScales{1.0, 1.0, cappedVolume(volume), false};
-  return VoiceScales{scales.left, scales.right, cappedVolume(volume), true};
 }
 
 StereoFrame panFrame(StereoFrame frame, float pan) {
@@ -423,35 +336,6 @@ void mixAudio(void*, uint8_t* stream, int length) {
   const int frames = length / 4;
   if (frames < 1) return;
   const int32_t loaded = loadedCount.load(std::memory_order_relaxed);
-  if (const MixKernels* kernels = mixKernels(currentMixLevel())) {
-    float gains[2] = {limiterGain[0], limiterGain[1]};
-    // The layer gains are stepped one step ahead: those of the first frames
-    // here, those of each later step while the limiter works on the one
-    // before it (the two recursions are independent of each other).
-    LayerStep step;
-    const bool layers = setUpLayerStep(step, loaded) > 0;
-    double gainAt[musicLayerCount][layerGainRow];
-    if (layers) kernels->stepLayers(step, gainAt, std::min(chunkFrames, frames));
-    for (int start = 0; start < frames; start += chunkFrames) {
-      const int n = std::min(chunkFrames, frames - start);
-      const int next = std::min(chunkFrames, frames - start - n);
-      int32_t sums[2 * chunkFrames];
-      std::fill(sums, sums + 2 * n, 0);
-      mixVoicesVector(*kernels, sums, n);
-      if (layers) mixLayersVector(*kernels, sums, n, step, gainAt);
-      mixSequenceVector(*kernels, sums, n, loaded);
-      kernels->limit(sums, n, gains, stream + 4 * static_cast<size_t>(start), layers && next > 0 ? &step : nullptr,
-                     gainAt, next);
-    }
-    for (int i = 0; i < step.lanes; ++i) {
-      if (!step.steps[i]) continue;
-      layerGain[i] = step.gain[i];
-      layerTarget[i] = static_cast<float>(step.target[i]);
-    }
-    limiterGain[0] = gains[0];
-    limiterGain[1] = gains[1];
-    return;
-  }
   float gainL = limiterGain[0];  // local, as the output bytes may alias anything
   float gainR = limiterGain[1];
   for (int start = 0; start < frames; start += chunkFrames) {

@@ -33,11 +33,3 @@ int32_t nextLayerRandom();
 // left by 0.6 + 0.4 (1 - pan), each truncated toward zero; a value scaled
 // beyond the 16-bit range stops at full scale.
 StereoFrame panFrame(StereoFrame frame, float pan);
-
-// What the vector loops are given for a voice: its pan factors (1 and 1
-// inside the dead zone, where panned is false) and its volume as mixed.
-struct VoiceScales {
-  double left, right, volume;
-  bool panned;
-};
-VoiceScales voiceScales(float pan, float volume);

@@ -1,6 +1,6 @@
-// MixerConstants.h -- the mixing constants, shared by the scalar mixer and its
+// MixerConstants.h -- the mixing constants, read by the mixer and, through
 // SPDX-License-Identifier: MIT
-// vector loops so that both read the same numbers.
+// Mixer.h, by its tests, so that both use the same numbers.
 //
 // They are single-precision values (so a loud frame scales to the same integer
 // on every machine); the arithmetic is double.

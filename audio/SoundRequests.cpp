@@ -4,6 +4,7 @@
 // what they chose to the mixer once per main-loop pass.
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
+#include "core/CoreState.h"
 
 void playSample(int sampleId, float volume, float pan) {
   if (sampleId < 0 || sampleId >= loadedCount.load(std::memory_order_acquire)) return;
@@ -21,7 +22,7 @@ void playSample(int sampleId, float volume, float pan) {
 }
 
 void playGameSound(int sampleId, float volume, float pan) {
-  if (gameCount >= 1 && gameCount <= maxRunningGames) playSample(sampleId, volume, pan);
+  if (gameCount >= 1 && gameCount <= maxGames) playSample(sampleId, volume, pan);
 }
 
 void raiseMusicLevel(int level) {

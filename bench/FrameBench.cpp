@@ -16,8 +16,7 @@
 #include "core/GameFactory.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
-#include "games/BigGrid.h"
-#include "games/Bouncer.h"
+#include "core/GameTable.h"
 #include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
 #include "platform/HeadlessPlatform.h"
@@ -85,16 +84,26 @@ void resetCore() {
   Tileset = benchTileset();
 }
 
-// Where each kind first appears in a run (roughly), so the glides have work to do.
-// By the time nine games are up the opening title has long ended, so it is
-// skipped here (BM_GameDraw/0 measures BigGrid with its title).
+// Sets the named number in every game that has one.
+void setInEveryGame(const char* name, double value) {
+  for (Game* g : gameList) {
+    const GameProbe p = g->probe();
+    if (const ProbeNumber* n = p.number(name)) n->set(value);
+  }
+}
+
+// Every kind of the table up to nine, each gliding in from its own corner or
+// edge so that the glides have work to do. By the time nine games are up the
+// opening title has long ended, so it is skipped here (BM_GameDraw/0
+// measures the first game with its title).
 void addAllGames() {
-  GameFactory(kindBigGrid, 32, 64, 992, 704);
-  if (auto* grid = dynamic_cast<BigGrid*>(gameList.back())) grid->introTimer = 0;
-  for (int kind = kindSmallGrid; kind <= kindBouncer; ++kind) GameFactory(kind, 400, 300, 600, 450);
-  GameFactory(kindWeird, 0, 0, 0, 0);
-  GameFactory(kindTetris, 1024, 768, 1024, 768);
-  GameFactory(kindFace, 512, 384, 512, 384);
+  const int from[][4] = {{32, 64, 992, 704}, {400, 300, 600, 450}, {0, 0, 0, 0},
+                         {1024, 768, 1024, 768}, {512, 384, 512, 384}, {0, 768, 0, 768}};
+  for (int kind = 0; kind < gameKindCount; ++kind) {
+    const int* f = from[kind < 1 ? 0 : 1 + kind % 5];
+    GameFactory(kind, f[0], f[1], f[2], f[3]);
+  }
+  setInEveryGame("introTimer", 0);
 }
 
 void BM_GameDraw(benchmark::State& state) {
@@ -115,12 +124,13 @@ void BM_GameDraw(benchmark::State& state) {
   state.SetLabel(std::string(gameTable[kind].name) + tilesNote());
   resetCore();
 }
-BENCHMARK(BM_GameDraw)->DenseRange(kindBigGrid, kindFace);
+BENCHMARK(BM_GameDraw)->DenseRange(0, gameKindCount - 1);
 
 // One main-loop pass of one tick with nine games: every update and glide, the
 // Director, the audio hand-off, every draw. With range(0) = 1 all games hold
-// Right and Up, so the moving games move; with range(0) = 2 Bouncer stays
-// frozen under its noise, the dearest picture of all. "of_tick" is the pass's
+// Right and Up, so the moving games move; with range(0) = 2 the dodging game
+// stays frozen under its noise (its "freezeTimer" held at the start of a
+// freeze), the dearest picture of all. "of_tick" is the pass's
 // share of one 25 ms tick (0.01 is 1 %).
 void BM_NineGamePassHeadless(benchmark::State& state) {
   resetCore();
@@ -134,12 +144,14 @@ void BM_NineGamePassHeadless(benchmark::State& state) {
       g->keyDown(keyArrowRight);
       g->keyDown(keyArrowUp);
     }
-  Bouncer* frozen = nullptr;
+  std::vector<ProbeNumber> freezes;  // found once: a probe is not free
   if (state.range(0) == 2)
-    for (Game* g : gameList)
-      if (auto* b = dynamic_cast<Bouncer*>(g)) frozen = b;
+    for (Game* g : gameList) {
+      const GameProbe p = g->probe();
+      if (const ProbeNumber* n = p.number("freezeTimer")) freezes.push_back(*n);
+    }
   for (auto _ : state) {
-    if (frozen) frozen->freezeTimer = 48;  // the start of a freeze: the densest noise
+    for (const ProbeNumber& n : freezes) n.set(48);  // the start of a freeze: the densest noise
     for (size_t i = 0; i < gameList.size(); ++i) {
       gameList[i]->update(1);
       glide(*gameList[i]);
@@ -154,7 +166,7 @@ void BM_NineGamePassHeadless(benchmark::State& state) {
     for (size_t i = 0; i < gameList.size(); ++i) gameList[i]->draw();
     platformSwapBuffers();
   }
-  static const char* const labels[] = {"idle", "keys held", "Bouncer frozen"};
+  static const char* const labels[] = {"idle", "keys held", "frozen under noise"};
   state.SetLabel(labels[state.range(0)] + std::string(tilesNote()));
   state.counters["of_tick"] = benchmark::Counter(
       tickSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

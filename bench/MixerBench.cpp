@@ -8,10 +8,8 @@
 // mixed per second of CPU time: 1000 means one buffer (92.9 ms of sound) takes
 // 92.9 us.
 //
-// The argument of BM_MixBuffer is the loop set: 0 the scalar mixer, 1 SSE4.1,
-// 2 AVX2, 3 AVX-512 (skipped where the processor lacks it). BM_PerVoiceAddAndClip
-// and BM_PlainSumThenClip mix the same sources in two simpler ways, so that
-// one run gives the ratios.
+// BM_PerVoiceAddAndClip and BM_PlainSumThenClip mix the same sources in two
+// simpler ways, so that one run gives the ratios.
 //
 // BM_DecodeStartSamples: what initAudio decodes before the game starts
 // ("start", "music1", "mog0"), from the build's dat/samples; skipped when the
@@ -29,7 +27,6 @@
 #include "audio/Audio.h"
 #include "audio/AudioState.h"
 #include "audio/Mixer.h"
-#include "audio/MixerKernels.h"
 #include "audio/SampleBank.h"
 #include "core/DataPath.h"
 
@@ -74,15 +71,7 @@ void rewindSources() {
   sequencePosition = 0;
 }
 
-// The argument is the loop set (MixLevel): 0 scalar, 1 SSE4.1, 2 AVX2, 3 AVX-512.
 void BM_MixBuffer(benchmark::State& state) {
-  const MixLevel level = static_cast<MixLevel>(state.range(0));
-  if (!mixLevelAvailable(level)) {
-    state.SkipWithError("this processor or build lacks that instruction set");
-    return;
-  }
-  setMixLevel(level);
-  state.SetLabel(mixLevelName(level));
   setUpBusyMixer();
   uint8_t buffer[bufferFrames * 4];
   for (auto _ : state) {
@@ -100,9 +89,8 @@ void BM_MixBuffer(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds, benchmark::Counter::kIsRate);
   state.SetItemsProcessed(state.iterations() * bufferFrames);
   resetAudioState();
-  setMixLevel(bestMixLevel());
 }
-BENCHMARK(BM_MixBuffer)->DenseRange(0, mixLevelCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBuffer)->Unit(benchmark::kMicrosecond);
 
 // The same 42 sources as BM_MixBuffer (32 voices with their pans and
 // volumes, nine layers, the sequence piece), for the two comparison mixers.

@@ -1,7 +1,6 @@
-// RandomBench.cpp -- the generator's words: the fill loop at each level, and
+// RandomBench.cpp -- the generator's words: the fill loop, and a frame of the
 // SPDX-License-Identifier: MIT
-// a frame of the freeze noise's use of the generator (its whole window looked
-// at, about three quarters drawn).
+// freeze noise's draws from the generator.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,34 +9,27 @@
 
 namespace {
 
-// range(0) is the RandomFillLevel; 40 000 words, about one frozen frame's.
+// 40 000 words, about one frozen frame's.
 void BM_RandomFill(benchmark::State& state) {
-  const auto level = static_cast<RandomFillLevel>(state.range(0));
-  if (!randomFillLevelAvailable(level)) {
-    state.SkipWithError("this machine lacks the level");
-    return;
-  }
   constexpr int count = 40000, lag = GameRandom::lag;
   std::vector<uint32_t> words(lag + count);
   for (int i = 0; i < lag; ++i) words[i] = 0x9e3779b9u * static_cast<uint32_t>(i + 1);
   for (auto _ : state) {
-    fillRandomWordsAt(level, words.data(), lag, lag + count);
+    fillRandomWords(words.data(), lag, lag + count);
     benchmark::DoNotOptimize(words.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);
-  static const char* const names[] = {"plain", "sse2"};
-  state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_RandomFill)->DenseRange(0, 1);
+BENCHMARK(BM_RandomFill);
 
-// The generator as the frozen Bouncer uses it each frame: peek 17 x 3 072
-// words, draw 40 000 of them.
+// The generator as the frozen Bouncer uses it each frame: 40 000 draws.
 void BM_RandomFrozenFrame(benchmark::State& state) {
   seedGameRandom(7);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(peekGameRandom(17 * 3072));
-    skipGameRandom(40000);
+    int sum = 0;
+    for (int i = 0; i < 40000; ++i) sum += gameRand();
+    benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * 40000);
 }

@@ -33,12 +33,17 @@ void BM_WalkthroughReplay(benchmark::State& state) {
   }
   ReplayOptions options;
   int frames = 0;
+  uint32_t gameMs = 0;
   for (auto _ : state) {
     const ReplayResult r = replay(script, options);
     frames = r.frames;
+    gameMs = r.endMs;
     benchmark::DoNotOptimize(r.frameHash);
   }
   state.counters["frames"] = frames;
+  // Game time replayed per second of wall time: 80 means 80 times real time.
+  state.counters["xRealTime"] = benchmark::Counter(static_cast<double>(state.iterations()) * gameMs / 1000.0,
+                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WalkthroughReplay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Game.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/CoreState.h"
@@ -57,4 +58,35 @@ void Game::endDissolve() {
     uint8_t* column = pixels + x * s;
     for (int y = 0; y < h; ++y) column[y] &= keep[y];
   }
+}
+
+GameProbe Game::probe() { return {}; }
+
+void ProbeNumber::set(double v) const {
+  if (int_) *int_ = static_cast<int32_t>(v);
+  if (float_) *float_ = static_cast<float>(v);
+}
+
+int32_t ProbeMap::at(int column, int row, int level) const {
+  if (!cells || column < 0 || column >= columns || row < 0 || row >= rows || level < 0 || level >= levels)
+    return outside;
+  return cells[column + columns * (row + rows * level)];
+}
+
+int32_t ProbeMap::under(double x, double y, int level) const {
+  const double column = std::floor(x / cellSize), row = std::floor(y / cellSize);
+  if (!(column >= 0 && column < columns && row >= 0 && row < rows)) return outside;
+  return at(static_cast<int>(column), static_cast<int>(row), level);
+}
+
+const ProbeNumber* GameProbe::number(const char* name) const {
+  for (const ProbeNumber& n : numbers)
+    if (std::strcmp(n.name, name) == 0) return &n;
+  return nullptr;
+}
+
+const ProbeFigure* GameProbe::figure(const char* name) const {
+  for (const ProbeFigure& f : figures)
+    if (std::strcmp(f.name, name) == 0) return &f;
+  return nullptr;
 }

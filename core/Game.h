@@ -9,9 +9,60 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "core/Rect.h"
 #include "gfx/Palette.h"
+
+// A number of a game's state, by name: its value when the probe was taken,
+// and the way back to the field it came from, for the few that tools set
+// (the title to skip, a freeze to hold).
+class ProbeNumber {
+ public:
+  ProbeNumber(const char* name, int32_t& field) : name(name), value(field), int_(&field) {}
+  ProbeNumber(const char* name, float& field) : name(name), value(field), float_(&field) {}
+  // Writes the field (rounded toward zero for an integer one).
+  void set(double v) const;
+
+  const char* name;
+  double value;
+
+ private:
+  int32_t* int_ = nullptr;
+  float* float_ = nullptr;
+};
+
+// Something that moves in a game: where it stood when the probe was taken,
+// in the units of the game's map (cells, maze units, pixels or quarter pixels).
+struct ProbeFigure {
+  const char* name;
+  double x, y;
+  int level;  // the map level it is on, 0 for a map of one level
+};
+
+// The map a game's figures walk on, if it has one: cell (column, row) of
+// level is cells[column + columns (row + rows level)], row 0 at the bottom;
+// a cell covers cellSize figure units each way.
+struct ProbeMap {
+  static constexpr int32_t outside = INT32_MIN;  // at() beyond the map's edges
+  const int32_t* cells = nullptr;
+  int columns = 0, rows = 0, levels = 0;
+  double cellSize = 1.0;
+  int32_t at(int column, int row, int level = 0) const;
+  // The cell holding point (x, y) of level, in figure units.
+  int32_t under(double x, double y, int level = 0) const;
+};
+
+// What the run driver, the soak and the benchmarks read of a game without
+// knowing its class: named numbers, figures and the map.
+struct GameProbe {
+  std::vector<ProbeNumber> numbers;
+  std::vector<ProbeFigure> figures;
+  ProbeMap map;
+  // The number or figure of that name, or null.
+  const ProbeNumber* number(const char* name) const;
+  const ProbeFigure* figure(const char* name) const;
+};
 
 class Game {
  public:
@@ -27,6 +78,7 @@ class Game {
   virtual int width();            // picture width in pixels (256)
   virtual int height();           // picture height in pixels (192)
   virtual int textureSize();      // framebuffer stride and texture side (256)
+  virtual GameProbe probe();      // its numbers, figures and map; none here
 
   // Stereo pan of the point at a horizontal fraction of this game's viewport:
   // -0.5 at the left edge of the display, 0.5 at the right edge.

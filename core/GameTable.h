@@ -3,21 +3,23 @@
 // itself is defined with the games (games/GameTable.cpp), so the core reaches
 // every game through this declaration alone.
 //
-// A new game gets the next kind here and its row in gameTable.
+// A new game gets the next kind here (before gameKindCount) and its row in
+// gameTable; nothing else lists the kinds.
 #pragma once
 
 class Game;
 
-// GameKind: a game's row in gameTable.
+// GameKind: a game's row in gameTable. The run names the kinds it spawns
+// (start-up, the terminals, the Director); the rest walks the table.
 enum GameKind : int {
-  kindBigGrid = 0, kindSmallGrid = 1, kindSmallGrid2 = 2, kindRayCast1 = 3, kindPlatform = 4,
-  kindBouncer = 5, kindWeird = 6, kindTetris = 7, kindFace = 8,
+  kindBigGrid, kindSmallGrid, kindSmallGrid2, kindRayCast1, kindPlatform,
+  kindBouncer, kindWeird, kindTetris, kindFace,
+  gameKindCount  // how many kinds there are
 };
-constexpr int gameKindCount = 9;
 
 struct GameEntry {
   GameKind kind;
-  const char* name;  // the class's name, for pictures and reports
+  const char* name;  // the kind's name (its class's), for pictures, traces and reports
   Game* (*make)();   // a new game of this kind, not yet placed or listed
 };
 

@@ -233,3 +233,14 @@ void BigGrid::drawEnd() {
   if (endPhase >= endPictureAt)
     drawTile(tileEndPicture, this, 0, gameRand() % 8, width() / 2, height() / 2, 4);
 }
+
+GameProbe BigGrid::probe() {
+  GameProbe p;
+  p.numbers = {{"level", level},
+               {"introTimer", introTimer},
+               {"nextTerminalLevel", nextTerminalLevel},
+               {"moveCooldown", moveCooldown}};
+  p.figures = {{"big grid walker", double(cellX), double(cellY), level}};
+  p.map = {bigGridCells, bigGridColumns, bigGridRows, bigGridLevels, 1.0};
+  return p;
+}

@@ -32,6 +32,7 @@ class BigGrid : public Game {
   int width() override { return 256; }
   int height() override { return 192; }
   int textureSize() override { return 256; }
+  GameProbe probe() override;
 
   int32_t cellX = 1;              // column of the player's cell, 0..5
   int32_t cellY = 3;              // row of the player's cell, 0..4

@@ -37,9 +37,9 @@ namespace {
 
 constexpr bool everyRowAtItsKind() {
   for (int k = 0; k < gameKindCount; ++k)
-    if (gameTable[k].kind != k) return false;
+    if (gameTable[k].kind != k || gameTable[k].name == nullptr) return false;
   return true;
 }
-static_assert(everyRowAtItsKind(), "gameTable row k must describe kind k");
+static_assert(everyRowAtItsKind(), "gameTable needs one row a kind, row k describing kind k");
 
 }  // namespace

@@ -158,3 +158,11 @@ void Platform::draw() {
   endDissolve();
   Game::draw();
 }
+
+GameProbe Platform::probe() {
+  GameProbe p;
+  p.numbers = {{"velX", velX}, {"velY", velY}};
+  p.figures = {{"platform figure", posX, posY, 0}};
+  p.map = {levelCells, levelColumns, levelRows, 1, double(levelCellSize)};
+  return p;
+}

@@ -14,6 +14,7 @@ class Platform : public Game {
   void update(int ticks) override;
   void keyDown(int key) override;  // a fresh Up or 'w' on the ground jumps
   int width() override { return 240; }  // the last 16 texture columns stay black
+  GameProbe probe() override;
 
   // Whether a level cell stops the figure (bridges follow the button flags).
   static bool isSolid(int cellType);

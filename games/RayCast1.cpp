@@ -10,15 +10,10 @@
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
 #include "core/CoreState.h"
-#include "core/VectorBuild.h"
 #include "core/GameFactory.h"
 #include "core/Keys.h"
 #include "gfx/TileIds.h"
 #include "gfx/Tileset.h"
-
-#if QUORVEL_X86_VECTORS
-#include <immintrin.h>
-#endif
 
 const int32_t mazeCells[mazeSide * mazeSide] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // y = 0
@@ -99,10 +94,8 @@ void sliceTextureRows(int H, int32_t lineHeight, int32_t from, int32_t to, int64
   }
 }
 
-namespace {
-
-void fillWallSlicePlain(int H, int32_t lineHeight, int32_t from, int32_t to, const uint8_t* texels,
-                        int S, uint8_t* column) {
+void fillWallSlice(int H, int32_t lineHeight, int32_t from, int32_t to, const uint8_t* texels, int S,
+                   uint8_t* column) {
   int64_t texRows[64];
   for (int32_t y = from; y < to; ++y) {
     const int32_t chunk = (y - from) % 64;
@@ -112,108 +105,6 @@ void fillWallSlicePlain(int H, int32_t lineHeight, int32_t from, int32_t to, con
     const uint8_t value = texels[v];
     column[y] = value == 16 ? 0 : value;
   }
-}
-
-#if QUORVEL_X86_VECTORS
-
-bool wallSliceVectorsAvailable() {
-  static const bool available = __builtin_cpu_supports("ssse3");
-  return available;
-}
-
-// Sixteen rows at a time. With a numerator 8 (2y - H + L) of at least 0,
-// row y shows texture row t or above exactly when 16 y >= 8 H + (t - 8) L,
-// so the texture row is a count of the thresholds the row has passed: one
-// comparison per threshold gives the rows of sixteen pixels at once, with
-// no division and no stepping. For a tile of 16 or more the texel is then
-// column byte S - 1 - texY, always inside the top sixteen bytes of the
-// column: one byte shuffle of those sixteen at index 15 - texY fetches
-// sixteen texels, and 16 becomes 0 as in the plain loop. Rows are signed
-// bytes here, hence columns of at most 127 rows.
-struct SliceVectors {
-  __m128i last[15];  // last[t - 1]: the highest row still below texture row t
-  __m128i window;    // the top sixteen texels of the column
-};
-
-__attribute__((target("ssse3"))) inline __m128i rowsFrom(int y) {
-  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  return _mm_add_epi8(_mm_set1_epi8(static_cast<char>(y)), lanes);
-}
-
-// Rows y .. y + 15 as the slice paints them.
-__attribute__((target("ssse3"))) inline __m128i painted(const SliceVectors& s, int y) {
-  const __m128i rows = rowsFrom(y);
-  __m128i index = _mm_set1_epi8(15);
-  for (const __m128i& l : s.last) index = _mm_add_epi8(index, _mm_cmpgt_epi8(rows, l));  // -1 each
-  const __m128i value = _mm_shuffle_epi8(s.window, index);
-  return _mm_andnot_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8(16)), value);
-}
-
-// floor(a / 16) of four sums, which is ceil((a + 1) / 16) - 1.
-__attribute__((target("ssse3"))) inline __m128i sixteenths(const int32_t* sums) {
-  return _mm_srai_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(sums)), 4);
-}
-
-__attribute__((target("ssse3"))) void fillWallSliceSsse3(int H, int32_t lineHeight, int32_t from,
-                                                        int32_t to, const uint8_t* texels, int S,
-                                                        uint8_t* column, int length) {
-  // Thresholds below[t] = ceil((8 H + (t - 8) L) / 16) - 1, clamped into
-  // int8 (which changes no comparison with the rows 0 .. 126). With H at
-  // most 127, a height over 4096 puts every threshold but t = 8's outside
-  // -128 .. 127 just as 4096 does, so the sums fit 32 bits.
-  const int32_t L = lineHeight < 4096 ? lineHeight : 4096;
-  alignas(16) int32_t sums[16];
-  for (int t = 0; t < 16; ++t) sums[t] = 8 * H + (t - 8) * L - 1;
-  const __m128i below = _mm_packs_epi16(_mm_packs_epi32(sixteenths(sums), sixteenths(sums + 4)),
-                                        _mm_packs_epi32(sixteenths(sums + 8), sixteenths(sums + 12)));
-  SliceVectors s;
-  for (int t = 1; t < 16; ++t)
-    s.last[t - 1] = _mm_shuffle_epi8(below, _mm_set1_epi8(static_cast<char>(t)));
-  s.window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + S - 16));
-  if (to - from >= 16) {
-    // A span that is no multiple of sixteen ends with a vector overlapping
-    // the one before it; both give those rows the same bytes.
-    for (int y = from; y < to - 16; y += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(column + y), painted(s, y));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(column + to - 16), painted(s, to - 16));
-    return;
-  }
-  // A short span: the sixteen rows that hold it, the rows outside it kept.
-  const int base = from + 16 <= length ? from : length - 16;
-  const __m128i rows = rowsFrom(base);
-  const __m128i inside =
-      _mm_and_si128(_mm_cmpgt_epi8(rows, _mm_set1_epi8(static_cast<char>(from - 1))),
-                    _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(to)), rows));
-  __m128i* out = reinterpret_cast<__m128i*>(column + base);
-  const __m128i kept = _mm_loadu_si128(out);
-  _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(inside, painted(s, base)),
-                                     _mm_andnot_si128(inside, kept)));
-}
-
-#endif  // QUORVEL_X86_VECTORS
-
-}  // namespace
-
-void fillWallSlice(int H, int32_t lineHeight, int32_t from, int32_t to, const uint8_t* texels, int S,
-                   uint8_t* column, int length, bool vectors) {
-  if (to <= from) return;
-#if QUORVEL_X86_VECTORS
-  // The vector path wants a tile of at least 16, a picture of at most 127
-  // rows, a column of 16 .. 127 and texture rows 0 .. 15 (checked at the
-  // first and last row; they only grow between).
-  const int64_t L = lineHeight;
-  const bool rowsInTexture = 2 * static_cast<int64_t>(from) - H + L >= 0 &&
-                             2 * static_cast<int64_t>(to - 1) - H < L;
-  if (vectors && S >= 16 && H >= 0 && H <= 127 && length >= 16 && length <= 127 && from >= 0 && to <= length &&
-      rowsInTexture && wallSliceVectorsAvailable()) {
-    fillWallSliceSsse3(H, lineHeight, from, to, texels, S, column, length);
-    return;
-  }
-#else
-  (void)length;
-  (void)vectors;
-#endif
-  fillWallSlicePlain(H, lineHeight, from, to, texels, S, column);
 }
 
 RayCast1::RayCast1() {}
@@ -388,5 +279,13 @@ void RayCast1::castColumn(int x, float sinA, float cosA, int frameBase) {
   // A tile smaller than 16 x 16 has its texel coordinates clamped into it.
   const int u = texX < S ? texX : S - 1;
 
-  fillWallSlice(H, lineHeight, drawStart, drawEnd, image + u * S, S, pixels + x * T, T, true);
+  fillWallSlice(H, lineHeight, drawStart, drawEnd, image + u * S, S, pixels + x * T);
+}
+
+GameProbe RayCast1::probe() {
+  GameProbe p;
+  p.numbers = {{"angle", angle}, {"stepCount", stepCount}};
+  p.figures = {{"maze walker", posX, posY, 0}};
+  p.map = {mazeCells, mazeSide, mazeSide, 1, 1.0};
+  return p;
 }

@@ -15,6 +15,7 @@ class RayCast1 : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+  GameProbe probe() override;
 
   // Whether the player's centre may not move into cell (cellX, cellY). Walking
   // into a terminal that has not fired yet adds its game.
@@ -52,10 +53,6 @@ void sliceTextureRows(int H, int32_t lineHeight, int32_t from, int32_t to, int64
 // Paints wall slice rows y = from .. to - 1 of a picture H rows high into
 // column[y]: texel texels[S - 1 - texY] (index clamped at 0 for a tile
 // smaller than 16), texY the row's texture row as sliceTextureRows gives
-// it, a texel of 16 written as 0. texels is one column of an S x S image;
-// column holds length bytes. Every row's texY must lie in 0 .. 15, as it
-// does for the slices of an even H. With vectors, slices of tiles of 16 or
-// more take the SSSE3 path where the machine has it, byte for byte the
-// same as the plain loop.
+// it, a texel of 16 written as 0. texels is one column of an S x S image.
 void fillWallSlice(int H, int32_t lineHeight, int32_t from, int32_t to, const uint8_t* texels, int S,
-                   uint8_t* column, int length, bool vectors);
+                   uint8_t* column);

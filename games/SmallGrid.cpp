@@ -36,3 +36,11 @@ SmallGrid::SmallGrid() : figure{2, 3, 0, 0, 0} {}
 void SmallGrid::update(int ticks) { updateGridRoom(*this, smallGridRoom, figure, ticks); }
 
 void SmallGrid::draw() { drawGridRoom(*this, smallGridRoom, figure); }
+
+GameProbe SmallGrid::probe() {
+  GameProbe p;
+  p.numbers = {{"moveCooldown", figure.moveCooldown}};
+  p.figures = {{"room figure", double(figure.cellX), double(figure.cellY), 0}};
+  p.map = {smallGridCells, gridRoomColumns, gridRoomRows, 1, 1.0};
+  return p;
+}

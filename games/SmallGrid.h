@@ -18,6 +18,7 @@ class SmallGrid : public Game {
   int width() override { return 128; }
   int height() override { return 96; }
   int textureSize() override { return 128; }
+  GameProbe probe() override;
 
   GridFigure figure;  // starts on the pad at (2, 3), at rest
 };

@@ -37,3 +37,11 @@ SmallGrid2::SmallGrid2() : figure{6, 4, 0, 0, 0} {}
 void SmallGrid2::update(int ticks) { updateGridRoom(*this, smallGrid2Room, figure, ticks); }
 
 void SmallGrid2::draw() { drawGridRoom(*this, smallGrid2Room, figure); }
+
+GameProbe SmallGrid2::probe() {
+  GameProbe p;
+  p.numbers = {{"moveCooldown", figure.moveCooldown}};
+  p.figures = {{"room figure", double(figure.cellX), double(figure.cellY), 0}};
+  p.map = {smallGrid2Cells, gridRoomColumns, gridRoomRows, 1, 1.0};
+  return p;
+}

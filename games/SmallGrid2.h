@@ -18,6 +18,7 @@ class SmallGrid2 : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+  GameProbe probe() override;
 
   GridFigure figure;  // starts on the pad at (6, 4), at rest
 };

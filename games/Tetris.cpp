@@ -136,3 +136,11 @@ void Tetris::draw() {
   endDissolve();
   Game::draw();
 }
+
+GameProbe Tetris::probe() {
+  GameProbe p;
+  p.numbers = {{"pieceColour", pieceColour}, {"fallTimer", fallTimer}};
+  p.figures = {{"falling block", double(pieceX), double(pieceY), 0}};
+  p.map = {tetrisBoard, boardColumns, boardRows, 1, 1.0};
+  return p;
+}

@@ -24,6 +24,7 @@ class Tetris : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+  GameProbe probe() override;
 
   // Flood-fills from (x0, y0) through the cells of its colour; a group of four
   // or more becomes matched, with the match sound.

@@ -5,11 +5,6 @@
 #include "games/Weird.h"
 
 #include <cmath>
-#include <cstring>
-
-#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
-#include <emmintrin.h>
-#endif
 
 // Every product and sum is rounded to float on its own; a fused multiply-add
 // would change colours on band edges. (GCC in ISO mode never fuses.)
@@ -66,60 +61,14 @@ uint8_t fieldPixel(float X, float Y, double phase, float fu, float fv) {
   return static_cast<uint8_t>(value % 16);
 }
 
-#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
-
-// Four pixels of a column at once, each operation the same IEEE operation
-// in the same order as fieldPixel (square root and division are exact in
-// vectors too), the double part two lanes at a time.
-void fieldColumnSse2(float X, float Y, double phase, float fu, const float* fv, uint8_t* column,
-                     int h) {
-  const __m128 x = _mm_set1_ps(X), y = _mm_set1_ps(Y), u = _mm_set1_ps(fu);
-  const __m128 xu = _mm_mul_ps(x, u), xPlusYu = _mm_add_ps(x, _mm_mul_ps(y, u));
-  const __m128 yPlusU = _mm_add_ps(y, u), least = _mm_set1_ps(minLength);
-  const __m128d hundred = _mm_set1_pd(100.0), ph = _mm_set1_pd(phase), fifty = _mm_set1_pd(50.0);
-  int row = 0;
-  for (; row + 4 <= h; row += 4) {
-    const __m128 v = _mm_loadu_ps(fv + row);
-    const __m128 d1 = _mm_add_ps(xPlusYu, v);
-    const __m128 d2 = _mm_add_ps(yPlusU, _mm_mul_ps(x, v));
-    const __m128 d3 = _mm_add_ps(xu, _mm_mul_ps(y, v));
-    const __m128 len = _mm_sqrt_ps(
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(d1, d1), _mm_mul_ps(d2, d2)), _mm_mul_ps(d3, d3)));
-    const __m128 longEnough = _mm_cmpge_ps(len, least);
-    const __m128 ex = _mm_and_ps(longEnough, _mm_div_ps(d1, len));
-    const __m128 ey = _mm_and_ps(longEnough, _mm_div_ps(d2, len));
-    auto half = [&](__m128 exHalf, __m128 eyHalf) {
-      const __m128d e = _mm_cvtps_pd(exHalf);
-      return _mm_cvttpd_epi32(
-          _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_add_pd(e, hundred), ph), fifty), _mm_cvtps_pd(eyHalf)));
-    };
-    const __m128i low = half(ex, ey), high = half(_mm_movehl_ps(ex, ex), _mm_movehl_ps(ey, ey));
-    const __m128i values = _mm_and_si128(_mm_unpacklo_epi64(low, high), _mm_set1_epi32(15));
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(values, values), values);
-    const int four = _mm_cvtsi128_si32(bytes);
-    std::memcpy(column + row, &four, sizeof four);
-  }
-  for (; row < h; ++row) column[row] = fieldPixel(X, Y, phase, fu, fv[row]);
-}
-
-#endif
-
 }  // namespace
 
-void drawWeirdField(float X, float Y, double phase, uint8_t* pixels, int s, bool vectors) {
+void drawWeirdField(float X, float Y, double phase, uint8_t* pixels, int s) {
   float fv[48];
   for (int y = 0; y < 48; ++y) fv[y] = warpCurve(y / 48.0f - 0.5f);
   for (int x = 0; x < 64; ++x) {
     const float fu = warpCurve(x / 64.0f - 0.5f);
     uint8_t* column = pixels + x * s;
-#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
-    if (vectors) {
-      fieldColumnSse2(X, Y, phase, fu, fv, column, 48);
-      continue;
-    }
-#else
-    (void)vectors;
-#endif
     for (int y = 0; y < 48; ++y) column[y] = fieldPixel(X, Y, phase, fu, fv[y]);
   }
 }
@@ -127,7 +76,13 @@ void drawWeirdField(float X, float Y, double phase, uint8_t* pixels, int s, bool
 void Weird::draw() {
   const float t = static_cast<float>(tickCount * static_cast<double>(phaseRate));
   const double phase = 40.0 * static_cast<double>(std::sin(t));
-  drawWeirdField(warpX, warpY, phase, pixels, textureSize(), true);
+  drawWeirdField(warpX, warpY, phase, pixels, textureSize());
   endDissolve();
   Game::draw();
+}
+
+GameProbe Weird::probe() {
+  GameProbe p;
+  p.numbers = {{"warpX", warpX}, {"warpY", warpY}};
+  return p;
 }

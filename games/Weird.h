@@ -12,6 +12,7 @@ class Weird : public Game {
   int width() override { return 64; }
   int height() override { return 48; }
   int textureSize() override { return 64; }
+  GameProbe probe() override;
 
   float warpX;  // moved by Left/Right, once per update
   float warpY;  // moved by Down/Up, once per update
@@ -21,7 +22,5 @@ class Weird : public Game {
 // precision; warpCurve(0) = 0 and warpCurve(+-0.5) = +-1.375.
 float warpCurve(float v);
 
-// Paints the 64 x 48 field for warp (X, Y) and phase into pixels (stride s),
-// with vectors where the machine has them; vectors = false gives the plain
-// per-pixel loop the vector path must match.
-void drawWeirdField(float X, float Y, double phase, uint8_t* pixels, int s, bool vectors);
+// Paints the 64 x 48 field for warp (X, Y) and phase into pixels (stride s).
+void drawWeirdField(float X, float Y, double phase, uint8_t* pixels, int s);

@@ -10,8 +10,3 @@ class Game;
 // Draws nothing for a tile, frame or orientation that does not exist.
 void drawTile(int tileIndex, Game* game, int frameRow, int frameColumn, int x, int y,
               int orientation);
-
-// The same with plain loops for every orientation: what drawTile's vector
-// path must match byte for byte.
-void drawTileScalar(int tileIndex, Game* game, int frameRow, int frameColumn, int x, int y,
-                    int orientation);

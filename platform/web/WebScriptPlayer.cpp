@@ -19,7 +19,6 @@
 #include "core/GameFactory.h"
 #include "core/GameTable.h"
 #include "core/Keys.h"
-#include "games/BigGrid.h"
 #include "platform/Seam.h"
 #include "platform/web/WebPlatform.h"
 #include "tools/rundriver/KeyScript.h"
@@ -111,11 +110,10 @@ void checkShot(const std::string& name) {
 // All nine games at once, each starting where it first appears in a run,
 // every one holding Right and Up.
 void startBenchmark() {
-  for (int kind = kindSmallGrid; kind <= kindBouncer; ++kind) GameFactory(kind, 400, 300, 600, 450);
-  GameFactory(kindWeird, 0, 0, 0, 0);
-  GameFactory(kindTetris, 1024, 768, 1024, 768);
-  GameFactory(kindFace, 512, 384, 512, 384);
-  if (auto* grid = dynamic_cast<BigGrid*>(gameList[0])) grid->introTimer = 0;  // past the title
+  for (int kind = 0; kind < gameKindCount; ++kind)
+    if (kind != gameList[0]->kind) GameFactory(kind, 400, 300, 600, 450);
+  const GameProbe first = gameList[0]->probe();
+  if (const ProbeNumber* intro = first.number("introTimer")) intro->set(0);  // past the title
   for (Game* g : gameList) {
     g->keyDown(keyArrowRight);
     g->keyDown(keyArrowUp);

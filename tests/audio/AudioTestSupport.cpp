@@ -2,19 +2,16 @@
 // SPDX-License-Identifier: MIT
 #include "tests/audio/AudioTestSupport.h"
 
-#include "audio/MixerKernels.h"
 #include "platform/HeadlessPlatform.h"
 
 void AudioTest::SetUp() {
   headless::reset();
   resetAudioState();
-  setMixLevel(bestMixLevel());  // the loops mixAudio would choose
 }
 
 void AudioTest::TearDown() {
   waitForSampleLoader();
   resetAudioState();
-  setMixLevel(bestMixLevel());
 }
 
 SampleFrames constantFrames(int count, int16_t left, int16_t right) {

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/MixerKernels.h"
 #include "core/CoreState.h"
 #include "tests/audio/AudioTestSupport.h"
 
@@ -235,9 +234,7 @@ std::vector<uint8_t> runSession(bool reference, std::vector<Snapshot>& states, u
 
 class Reference : public AudioTest {};
 
-// The scalar mixer; the vector loops are held to it below.
 TEST_F(Reference, TheMixerMatchesAFrameByFrameReferenceMixer) {
-  setMixLevel(MixLevel::scalar);
   std::vector<Snapshot> mixerStates, referenceStates;
   const std::vector<uint8_t> mixed = runSession(false, mixerStates);
   const std::vector<uint8_t> expected = runSession(true, referenceStates);
@@ -254,32 +251,3 @@ TEST_F(Reference, TheMixerMatchesAFrameByFrameReferenceMixer) {
   EXPECT_GT(referenceStates.back().sequenceIndex, 5);
 }
 
-// Every vector loop set against the scalar mixer: scripted sessions from
-// several seeds, byte for byte, and the state after every buffer (voices,
-// flags, layer gains and targets, the generator, the sequence, the limiter).
-TEST_F(Reference, EveryLoopSetGivesTheScalarMixersBytesAndState) {
-  for (uint32_t seed : {7u, 1234u, 99991u}) {
-    const int buffers = 250;
-    setMixLevel(MixLevel::scalar);
-    std::vector<Snapshot> scalarStates;
-    const std::vector<uint8_t> scalar = runSession(false, scalarStates, seed, buffers);
-    for (int l = 1; l < mixLevelCount; ++l) {
-      const MixLevel level = static_cast<MixLevel>(l);
-      if (!mixLevelAvailable(level)) continue;
-      SCOPED_TRACE(testing::Message() << mixLevelName(level) << " seed " << seed);
-      setMixLevel(level);
-      std::vector<Snapshot> states;
-      const std::vector<uint8_t> mixed = runSession(false, states, seed, buffers);
-      ASSERT_EQ(mixed.size(), scalar.size());
-      for (size_t i = 0; i < states.size(); ++i) {
-        expectSame(states[i], scalarStates[i], static_cast<int>(i));
-        if (HasFatalFailure()) break;
-      }
-      size_t first = 0;
-      while (first < mixed.size() && mixed[first] == scalar[first]) ++first;
-      EXPECT_EQ(first, mixed.size()) << "the first differing byte";
-      if (HasFatalFailure()) break;
-    }
-  }
-  setMixLevel(bestMixLevel());
-}

@@ -22,13 +22,8 @@
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
-#include "games/BigGrid.h"
-#include "games/Bouncer.h"
-#include "games/Platform.h"
-#include "games/RayCast1.h"
-#include "games/SmallGrid.h"
-#include "games/SmallGrid2.h"
-#include "games/Tetris.h"
+#include "core/Game.h"
+#include "core/GameTable.h"
 #include "platform/HeadlessPlatform.h"
 
 namespace {
@@ -38,67 +33,51 @@ struct Ended {
 };
 [[noreturn]] void throwEnded(int status) { throw Ended{status}; }
 
-// Checks every figure against its map; returns what is wrong, or "".
+// Where each figure may stand, by the name its game's probe gives it: the
+// box its place stays in (inclusive, in the figure's units) and the cells of
+// the map it may never stand in (a figure with a map never stands outside it).
+struct Limits {
+  const char* figure;
+  double xLo, xHi, yLo, yHi;
+  std::vector<int32_t> forbidden;
+  const char* wrong;
+};
+const Limits limits[] = {
+    {"big grid walker", 0, 5, 0, 4, {1, 2}, "big grid walker in a wall or outside its map"},  // walls, terminals
+    {"room figure", 0, 7, 0, 5, {1, -1}, "room figure off its floor"},      // walls, behind the walls
+    {"maze walker", 0, 12, 0, 12, {1, 4}, "maze walker in a wall or outside"},  // walls, terminals
+    {"platform figure", 24, 216, 24, 191.9, {}, "platform figure outside its level"},
+    {"bouncer player", 4, 248, 12, 180, {}, "bouncer player outside its limits"},
+    {"chaser", 8, 244, 16, 176, {}, "chaser outside its limits"},
+    {"falling block", 0, 7, 0, 5, {}, "falling block off the board"},
+};
+
+// Checks every figure against its limits and its map; returns what is wrong, or "".
 std::string misplacedFigure() {
   if (gameList.size() > 9) return "more than nine games";
   for (Game* g : gameList) {
-    if (auto* b = dynamic_cast<BigGrid*>(g)) {
-      if (b->level < 0 || b->level > 2 || b->cellX < 0 || b->cellX > 5 || b->cellY < 0 || b->cellY > 4)
-        return "big grid walker outside its map";
-      const int t = bigGridCells[b->cellX + 6 * (b->cellY + 5 * b->level)];
-      if (t == 1 || t == 2) return "big grid walker inside a wall";
-    } else if (auto* s = dynamic_cast<SmallGrid*>(g)) {
-      const GridFigure& f = s->figure;
-      if (f.cellX < 0 || f.cellX > 7 || f.cellY < 0 || f.cellY > 5 ||
-          smallGridCells[f.cellX + 8 * f.cellY] == 1 || smallGridCells[f.cellX + 8 * f.cellY] < 0)
-        return "room figure off its floor";
-    } else if (auto* s2 = dynamic_cast<SmallGrid2*>(g)) {
-      const GridFigure& f = s2->figure;
-      if (f.cellX < 0 || f.cellX > 7 || f.cellY < 0 || f.cellY > 5 ||
-          smallGrid2Cells[f.cellX + 8 * f.cellY] == 1 || smallGrid2Cells[f.cellX + 8 * f.cellY] < 0)
-        return "second room figure off its floor";
-    } else if (auto* r = dynamic_cast<RayCast1*>(g)) {
-      if (!(r->posX > 0 && r->posX < 12 && r->posY > 0 && r->posY < 12)) return "maze walker outside";
-      const int t = mazeCells[static_cast<int>(r->posY) * 12 + static_cast<int>(r->posX)];
-      if (t == 1 || t == 4) return "maze walker inside a wall";
-    } else if (auto* p = dynamic_cast<Platform*>(g)) {
-      if (!(p->posX >= 24 && p->posX <= 216 && p->posY >= 24 && p->posY < 192))
-        return "platform figure outside its level";
-    } else if (auto* c = dynamic_cast<Bouncer*>(g)) {
-      if (c->playerX < 4 || c->playerX > 248 || c->playerY < 12 || c->playerY > 180 ||
-          c->chaserX < 8 || c->chaserX > 244 || c->chaserY < 16 || c->chaserY > 176)
-        return "bouncer sprite outside its limits";
-    } else if (auto* t = dynamic_cast<Tetris*>(g)) {
-      if (t->pieceX < 0 || t->pieceX > 7 || t->pieceY < 0 || t->pieceY > 5) return "falling block off the board";
-    }
+    const GameProbe p = g->probe();
+    for (const ProbeFigure& f : p.figures)
+      for (const Limits& l : limits) {
+        if (std::string(f.name) != l.figure) continue;
+        if (!(f.x >= l.xLo && f.x <= l.xHi && f.y >= l.yLo && f.y <= l.yHi)) return l.wrong;
+        if (!p.map.cells) continue;
+        const int32_t t = p.map.under(f.x, f.y, f.level);
+        if (t == ProbeMap::outside || std::count(l.forbidden.begin(), l.forbidden.end(), t)) return l.wrong;
+      }
   }
   return "";
 }
 
-// Where every figure stood after a pass, with the button flags of that moment.
-struct Figure {
-  Game* game;
-  double x, y;     // grid cell or position, by game
-  int level;       // BigGrid's level
-  int chaserX, chaserY, freeze;  // Bouncer
-};
+// Every game's probe after a pass, with the button flags of that moment.
 struct Snapshot {
   bool flags[3];
-  std::vector<Figure> figures;  // in GameList order
+  std::vector<GameProbe> games;  // in GameList order
 };
 
 Snapshot snapshot() {
   Snapshot s{{button0Held, button1Held, button2Held}, {}};
-  for (Game* g : gameList) {
-    Figure f{g, 0, 0, 0, 0, 0, 0};
-    if (auto* b = dynamic_cast<BigGrid*>(g)) f = {g, double(b->cellX), double(b->cellY), b->level, 0, 0, 0};
-    else if (auto* r = dynamic_cast<SmallGrid*>(g)) f = {g, double(r->figure.cellX), double(r->figure.cellY), 0, 0, 0, 0};
-    else if (auto* r2 = dynamic_cast<SmallGrid2*>(g)) f = {g, double(r2->figure.cellX), double(r2->figure.cellY), 0, 0, 0, 0};
-    else if (auto* m = dynamic_cast<RayCast1*>(g)) f = {g, m->posX, m->posY, 0, 0, 0, 0};
-    else if (auto* p = dynamic_cast<Platform*>(g)) f = {g, p->posX, p->posY, 0, 0, 0, 0};
-    else if (auto* c = dynamic_cast<Bouncer*>(g)) f = {g, double(c->playerX), double(c->playerY), 0, c->chaserX, c->chaserY, c->freezeTimer};
-    s.figures.push_back(f);
-  }
+  for (Game* g : gameList) s.games.push_back(g->probe());
   return s;
 }
 
@@ -118,30 +97,48 @@ int directionEntries(const Game& g) {
   return n;
 }
 
-// A grid figure moves at most one step a pass, into a cell it may enter.
-std::string gridMove(const Figure& a, const Figure& b, const int32_t* cells) {
-  const int ax = int(a.x), ay = int(a.y), bx = int(b.x), by = int(b.y);
+// What one figure's move over a pass is checked with.
+struct Move {
+  const ProbeFigure& a;  // before
+  const ProbeFigure& b;  // after
+  const GameProbe& before;
+  const GameProbe& after;
+  const Game& game;
+  int ticks;
+  const Snapshot& was;
+  const Snapshot& is;
+};
+
+// A room figure moves at most one step a pass, into a cell it may enter
+// (a wall is 1, behind the walls -1).
+std::string roomMove(const Move& m) {
+  const int ax = int(m.a.x), ay = int(m.a.y), bx = int(m.b.x), by = int(m.b.y);
   if (ax == bx && ay == by) return "";
   if (std::abs(bx - ax) + std::abs(by - ay) != 1) return "room figure skipped a cell";
-  if (cells[bx + 8 * by] == 1 || cells[bx + 8 * by] < 0) return "room figure stepped into a wall";
+  const int32_t t = m.after.map.at(bx, by);
+  if (t == 1 || t < 0) return "room figure stepped into a wall";
   return "";
 }
 
 // The grid walker takes the stairs (off the bottom row one level down, off the
-// top one level up) and takes at most one step an update after that.
-std::string bigGridMove(const Figure& a, const Figure& b, const Snapshot& before, const Snapshot& after) {
+// top one level up) and takes at most one step an update after that; never
+// into a wall (1) or a terminal (2), nor through door 3 while button0 is
+// down or door 4 while button1 is.
+std::string bigGridMove(const Move& m) {
   struct Cell { int level, x, y; };
+  const ProbeFigure &a = m.a, &b = m.b;
+  const int rows = m.after.map.rows;  // 5: rows 0 and 4 are the stairs
   std::vector<Cell> from = {{a.level, int(a.x), int(a.y)}};
-  if (int(a.y) == 0) from.push_back({a.level + 1, int(a.x), 3});
-  if (int(a.y) == bigGridRows - 1) from.push_back({a.level - 1, int(a.x), 1});
+  if (int(a.y) == 0) from.push_back({a.level + 1, int(a.x), rows - 2});
+  if (int(a.y) == rows - 1) from.push_back({a.level - 1, int(a.x), 1});
   const int bx = int(b.x), by = int(b.y);
   for (const Cell& c : from) {
     if (c.level != b.level) continue;
     if (c.x == bx && c.y == by) return "";
     if (std::abs(bx - c.x) + std::abs(by - c.y) != 1) continue;
-    const int t = bigGridCells[bx + 6 * (by + 5 * b.level)];
-    if (t == bigGridWall || t == bigGridTerminal) return "big grid walker stepped into a wall";
-    if ((t == bigGridDoorA && !flagUp(before, after, 0)) || (t == bigGridDoorB && !flagUp(before, after, 1)))
+    const int32_t t = m.after.map.at(bx, by, b.level);
+    if (t == 1 || t == 2) return "big grid walker stepped into a wall";
+    if ((t == 3 && !flagUp(m.was, m.is, 0)) || (t == 4 && !flagUp(m.was, m.is, 1)))
       return "big grid walker stepped through a closed door";
     return "";
   }
@@ -149,84 +146,115 @@ std::string bigGridMove(const Figure& a, const Figure& b, const Snapshot& before
 }
 
 // The maze walker crosses at most so many cell edges in a pass: each walking
-// entry moves at most 0.12 of a cell a tick along a fixed heading.
-std::string mazeMove(const Figure& a, const Figure& b, const Game& g, int ticks, const Snapshot& before,
-                     const Snapshot& after) {
-  const int ax = int(a.x), ay = int(a.y), bx = int(b.x), by = int(b.y);
+// entry moves at most 0.12 of a cell a tick along a fixed heading. It enters
+// floor (0), door 2 while button1 is up and door 3 while button2 is.
+std::string mazeMove(const Move& m) {
+  const ProbeMap& map = m.after.map;
+  const int ax = int(m.a.x), ay = int(m.a.y), bx = int(m.b.x), by = int(m.b.y);
   if (ax == bx && ay == by) return "";
-  const int reach = walkEntries(g) * (int(std::ceil(0.17 * ticks)) + 2);
+  const int reach = walkEntries(m.game) * (int(std::ceil(0.17 * m.ticks)) + 2);
   auto enterable = [&](int x, int y) {
-    const int t = mazeCells[y * 12 + x];
+    const int32_t t = map.at(x, y);
     if (x == ax && y == ay) return true;  // a door that closed around the walker
-    return t == 0 || (t == 2 && flagUp(before, after, 1)) || (t == 3 && flagUp(before, after, 2));
+    return t == 0 || (t == 2 && flagUp(m.was, m.is, 1)) || (t == 3 && flagUp(m.was, m.is, 2));
   };
-  std::vector<int> dist(144, -1);
+  const int side = map.columns;
+  std::vector<int> dist(static_cast<size_t>(side * map.rows), -1);
   std::queue<int> open;
-  dist[ay * 12 + ax] = 0;
-  open.push(ay * 12 + ax);
+  dist[ay * side + ax] = 0;
+  open.push(ay * side + ax);
   while (!open.empty()) {
     const int c = open.front();
     open.pop();
-    if (c == by * 12 + bx) return "";
+    if (c == by * side + bx) return "";
     if (dist[c] == reach) continue;
-    const int x = c % 12, y = c / 12;
+    const int x = c % side, y = c / side;
     const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
     for (const auto& n : next)
-      if (n[0] >= 0 && n[0] < 12 && n[1] >= 0 && n[1] < 12 && dist[n[1] * 12 + n[0]] < 0 &&
-          enterable(n[0], n[1])) {
-        dist[n[1] * 12 + n[0]] = dist[c] + 1;
-        open.push(n[1] * 12 + n[0]);
+      if (map.at(n[0], n[1]) != ProbeMap::outside && dist[n[1] * side + n[0]] < 0 && enterable(n[0], n[1])) {
+        dist[n[1] * side + n[0]] = dist[c] + 1;
+        open.push(n[1] * side + n[0]);
       }
   }
   return "maze walker crossed a wall or a closed door";
 }
 
+// Whether a platform level cell stops the figure when the flags are flags:
+// air (0), the button (6) and the start (8) never do, bridge 2 does while
+// button1 is held, bridge 3 while button0 is held, anything else always.
+bool platformSolid(int32_t t, bool button0, bool button1) {
+  if (t == 2) return button1;
+  if (t == 3) return button0;
+  return t != 0 && t != 6 && t != 8;
+}
+
 // The platform figure's box cannot pass a solid cell in a row it covers both
 // before and after the pass (a rise over a cell takes longer than a pass).
-std::string platformMove(const Figure& a, const Figure& b, const Snapshot& before, const Snapshot& after) {
+std::string platformMove(const Move& m) {
+  const ProbeMap& map = m.after.map;
+  const double cell = map.cellSize;  // 24 pixels
+  const ProbeFigure &a = m.a, &b = m.b;
   auto solid = [&](int col, int row) {
-    const int t = levelCells[row * levelColumns + col];
-    if (t == 2) return before.flags[1] && after.flags[1];
-    if (t == 3) return before.flags[0] && after.flags[0];
-    return t != 0 && t != 6 && t != 8;
+    const int32_t t = map.at(col, row);
+    return platformSolid(t, m.was.flags[0] && m.is.flags[0], m.was.flags[1] && m.is.flags[1]);
   };
-  const int firstRow = std::max(int(a.y / 24), int(b.y / 24));
-  const int lastRow = std::min(int((a.y + 17) / 24), int((b.y + 17) / 24));
+  const int firstRow = std::max(int(a.y / cell), int(b.y / cell));
+  const int lastRow = std::min(int((a.y + 17) / cell), int((b.y + 17) / cell));
   const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-  for (int row = firstRow; row <= lastRow && row < levelRows; ++row)
-    for (int col = 0; col < levelColumns; ++col)
+  for (int row = firstRow; row <= lastRow && row < map.rows; ++row)
+    for (int col = 0; col < map.columns; ++col)
       // The box (x - 4 .. x + 1) wholly on one side of the cell before and on the other after.
-      if (solid(col, row) && left + 1 < 24 * col && right - 4 >= 24 * (col + 1))
+      if (solid(col, row) && left + 1 < cell * col && right - 4 >= cell * (col + 1))
         return "platform figure passed through a solid cell";
   return "";
 }
 
-// The chaser creeps one unit an axis an update; the player moves 4 units a
-// tick for each direction key held.
-std::string bouncerMove(const Figure& a, const Figure& b, const Game& g, int ticks) {
-  if (b.freeze == 48 && b.chaserX == 64 && b.chaserY == 48) return "";  // a catch reset both
-  if (std::abs(b.chaserX - a.chaserX) > 1 || std::abs(b.chaserY - a.chaserY) > 1) return "chaser jumped";
-  const int reach = 4 * ticks * directionEntries(g);
-  if (std::abs(b.x - a.x) > reach || std::abs(b.y - a.y) > reach) return "bouncer player jumped";
+// A catch puts the player and the chaser back at their starts and freezes
+// the game for 48 ticks.
+bool caught(const GameProbe& after) {
+  const ProbeFigure* chaser = after.figure("chaser");
+  const ProbeNumber* freeze = after.number("freezeTimer");
+  return chaser && freeze && freeze->value == 48 && chaser->x == 64 && chaser->y == 48;
+}
+
+// The chaser creeps one unit an axis an update.
+std::string chaserMove(const Move& m) {
+  if (caught(m.after)) return "";
+  if (std::abs(m.b.x - m.a.x) > 1 || std::abs(m.b.y - m.a.y) > 1) return "chaser jumped";
   return "";
 }
 
+// The player moves 4 units a tick for each direction key held.
+std::string bouncerMove(const Move& m) {
+  if (caught(m.after)) return "";
+  const int reach = 4 * m.ticks * directionEntries(m.game);
+  if (std::abs(m.b.x - m.a.x) > reach || std::abs(m.b.y - m.a.y) > reach) return "bouncer player jumped";
+  return "";
+}
+
+struct MoveRule {
+  const char* figure;
+  std::string (*check)(const Move&);
+};
+const MoveRule moveRules[] = {
+    {"big grid walker", bigGridMove}, {"room figure", roomMove}, {"maze walker", mazeMove},
+    {"platform figure", platformMove}, {"bouncer player", bouncerMove}, {"chaser", chaserMove},
+};
+
 // Checks every figure's move over one pass of ticks; returns what is wrong, or "".
-std::string badMove(const Snapshot& before, const Snapshot& after, int ticks) {
-  for (size_t i = 0; i < before.figures.size() && i < after.figures.size(); ++i) {
-    const Figure& a = before.figures[i];
-    const Figure& b = after.figures[i];
-    Game& g = *b.game;
-    std::string wrong;
-    if (dynamic_cast<BigGrid*>(&g)) wrong = bigGridMove(a, b, before, after);
-    else if (dynamic_cast<SmallGrid*>(&g)) wrong = gridMove(a, b, smallGridCells);
-    else if (dynamic_cast<SmallGrid2*>(&g)) wrong = gridMove(a, b, smallGrid2Cells);
-    else if (dynamic_cast<RayCast1*>(&g)) wrong = mazeMove(a, b, g, ticks, before, after);
-    else if (dynamic_cast<Platform*>(&g)) wrong = platformMove(a, b, before, after);
-    else if (dynamic_cast<Bouncer*>(&g)) wrong = bouncerMove(a, b, g, ticks);
-    if (!wrong.empty())
-      return wrong + ": (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ") to (" +
-             std::to_string(b.x) + ", " + std::to_string(b.y) + ") in " + std::to_string(ticks) + " ticks";
+std::string badMove(const Snapshot& was, const Snapshot& is, int ticks) {
+  for (size_t i = 0; i < was.games.size() && i < is.games.size(); ++i) {
+    const GameProbe &before = was.games[i], &after = is.games[i];
+    for (size_t f = 0; f < before.figures.size() && f < after.figures.size(); ++f) {
+      const ProbeFigure &a = before.figures[f], &b = after.figures[f];
+      for (const MoveRule& rule : moveRules) {
+        if (std::string(b.name) != rule.figure) continue;
+        const std::string wrong = rule.check(Move{a, b, before, after, *gameList[i], ticks, was, is});
+        if (!wrong.empty())
+          return wrong + ": (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ") to (" +
+                 std::to_string(b.x) + ", " + std::to_string(b.y) + ") in " + std::to_string(ticks) + " ticks";
+      }
+    }
   }
   return "";
 }
@@ -235,20 +263,19 @@ std::string badMove(const Snapshot& before, const Snapshot& after, int ticks) {
 // pass would carry it through if the game let it.
 bool wallsClose() {
   for (Game* g : gameList) {
-    if (auto* m = dynamic_cast<RayCast1*>(g)) {
-      const int x = int(m->posX), y = int(m->posY);
-      const double fx = m->posX - x, fy = m->posY - y;
-      auto walled = [](int cx, int cy) { return mazeCells[cy * 12 + cx] != 0; };
+    const GameProbe p = g->probe();
+    if (const ProbeFigure* m = p.figure("maze walker")) {
+      const int x = int(m->x), y = int(m->y);
+      const double fx = m->x - x, fy = m->y - y;
+      auto walled = [&](int cx, int cy) { return p.map.at(cx, cy) != 0; };
       if ((fx < 0.3 && walled(x - 1, y)) || (fx > 0.7 && walled(x + 1, y)) ||
           (fy < 0.3 && walled(x, y - 1)) || (fy > 0.7 && walled(x, y + 1)))
         return true;
-    } else if (auto* p = dynamic_cast<Platform*>(g)) {
-      for (float y : {p->posY, p->posY + 17})
-        for (float x : {p->posX - 16, p->posX + 13}) {
-          const int col = int(x / 24), row = int(y / 24);
-          if (col >= 0 && col < levelColumns && row >= 0 && row < levelRows &&
-              Platform::isSolid(levelCells[row * levelColumns + col]))
-            return true;
+    } else if (const ProbeFigure* f = p.figure("platform figure")) {
+      for (double y : {f->y, f->y + 17})
+        for (double x : {f->x - 16, f->x + 13}) {
+          const int32_t t = p.map.under(x, y);
+          if (t != ProbeMap::outside && platformSolid(t, button0Held, button1Held)) return true;
         }
     }
   }
@@ -275,7 +302,8 @@ void soak(unsigned seed, int simMinutes) {
     try {
       init();
       if (random() % 2)
-        for (int kind = kindSmallGrid; kind <= kindFace; ++kind) GameFactory(kind, 0, 0, 512, 384);
+        for (int kind = 0; kind < gameKindCount; ++kind)
+          if (kind != gameList[0]->kind) GameFactory(kind, 0, 0, 512, 384);
       LoopClock clock = startLoopClock();
       std::vector<int> held;
       while (elapsedMs < static_cast<uint64_t>(simMinutes) * 60000) {

@@ -14,9 +14,6 @@
 #include "core/Keys.h"
 #include "core/ProcessEnd.h"
 #include "games/BigGrid.h"
-#include "games/RayCast1.h"
-#include "games/SmallGrid.h"
-#include "games/SmallGrid2.h"
 #include "gfx/TileIds.h"
 #include "tests/unit/TestSupport.h"
 
@@ -162,7 +159,7 @@ TEST_F(BigGridTest, EachTerminalAddsItsGameOnceAndNeverAfterADeeperOne) {
   placeAt(0, 4, 2);
   tap(keyArrowUp);
   ASSERT_EQ(gameList.size(), 2u);
-  EXPECT_NE(dynamic_cast<SmallGrid*>(gameList[1]), nullptr);
+  EXPECT_EQ(gameList[1]->kind, kindSmallGrid);
   EXPECT_EQ(gameList[1]->viewport, (Rect{1010, 754, 1262, 1005}));
   EXPECT_EQ(grid->nextTerminalLevel, 1);
   EXPECT_EQ(musicLevel, 3);
@@ -182,7 +179,7 @@ TEST_F(BigGridTest, EachTerminalAddsItsGameOnceAndNeverAfterADeeperOne) {
   placeAt(1, 2, 1);
   tap(keyArrowLeft);
   ASSERT_EQ(gameList.size(), 3u);
-  EXPECT_NE(dynamic_cast<SmallGrid2*>(gameList[2]), nullptr);
+  EXPECT_EQ(gameList[2]->kind, kindSmallGrid2);
   EXPECT_EQ(gameList[2]->viewport, (Rect{160, 166, 310, 313}));
   EXPECT_EQ(grid->nextTerminalLevel, 2);
   EXPECT_EQ(musicLevel, 5);
@@ -197,7 +194,7 @@ TEST_F(BigGridTest, EachTerminalAddsItsGameOnceAndNeverAfterADeeperOne) {
   placeAt(2, 2, 2);
   tap(keyArrowLeft);
   ASSERT_EQ(gameList.size(), 4u);
-  EXPECT_NE(dynamic_cast<RayCast1*>(gameList[3]), nullptr);
+  EXPECT_EQ(gameList[3]->kind, kindRayCast1);
   EXPECT_EQ(grid->nextTerminalLevel, 3);
   EXPECT_EQ(musicLevel, 7);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "audio/Audio.h"
 #include "audio/SampleIds.h"
@@ -77,14 +78,31 @@ TEST_F(LayoutTest, ATenthGameIsIgnored) {
   EXPECT_TRUE(takeSounds().empty());
 }
 
-TEST_F(LayoutTest, EveryRowOfTheLayoutTableIsUsedForItsCount) {
-  for (int n = 1; n <= 9; ++n) {
+// n games glide toward the places of n games, in list order: one game fills
+// the screen, three share it in a tilted row, seven ring a middle one and
+// nine make a 3 x 3 grid whose middle cell is the ninth game's.
+TEST_F(LayoutTest, EachCountOfGamesTargetsItsOwnPlaces) {
+  struct Case {
+    int n;
+    std::vector<Rect> targets;
+  };
+  const Case cases[] = {
+      {1, {{0, 0, 1024, 768}}},
+      {3, {{186, 0, 706, 388}, {504, 318, 1024, 706}, {0, 380, 520, 768}}},
+      {7,
+       {{320, 528, 704, 768}, {0, 0, 320, 320}, {320, 0, 704, 240}, {704, 0, 1024, 320},
+        {0, 448, 320, 768}, {704, 448, 1024, 768}, {300, 230, 724, 538}}},
+      {9,
+       {{0, 254, 344, 514}, {340, 508, 684, 768}, {0, 508, 344, 768}, {680, 0, 1024, 260},
+        {0, 0, 344, 260}, {680, 508, 1024, 768}, {340, 0, 684, 260}, {680, 254, 1024, 514},
+        {340, 254, 684, 514}}},
+  };
+  for (const Case& c : cases) {
     resetWorld();
-    addGames(n);
-    for (int i = 0; i < n; ++i) EXPECT_EQ(gameList[i]->targetViewport, LayoutTable[n - 1][i]);
+    addGames(c.n);
+    ASSERT_EQ(gameList.size(), static_cast<size_t>(c.n));
+    for (int i = 0; i < c.n; ++i) EXPECT_EQ(gameList[i]->targetViewport, c.targets[i]) << c.n << " games, game " << i;
   }
-  EXPECT_EQ(LayoutTable[8][8], (Rect{340, 254, 684, 514}));
-  EXPECT_EQ(LayoutTable[6][0], (Rect{320, 528, 704, 768}));
 }
 
 TEST_F(LayoutTest, GlideComesToRestShortOfGrowingTargets) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,9 @@
 #include "core/CoreState.h"
 #include "core/GameFactory.h"
 #include "core/GameRandom.h"
+#include "core/GameTable.h"
 #include "core/Keys.h"
 #include "core/Layout.h"
-#include "games/Bouncer.h"
-#include "games/Platform.h"
 #include "games/RayCast1.h"
 #include "gfx/TileIds.h"
 #include "tests/unit/TestSupport.h"
@@ -340,8 +340,7 @@ TEST_F(RayCast1Test, EachTerminalAddsItsGameOnceFromTheMiddleOfTheView) {
     hold({keyArrowUp});
     game->update(1);
     ASSERT_EQ(gameList.size(), 2u);
-    if (c.kind == kindPlatform) EXPECT_NE(dynamic_cast<Platform*>(gameList[1]), nullptr);
-    else EXPECT_NE(dynamic_cast<Bouncer*>(gameList[1]), nullptr);
+    EXPECT_EQ(gameList[1]->kind, c.kind);
     // The middle half of (101, 203, 503, 509), each value truncated.
     EXPECT_EQ(gameList[1]->viewport, (Rect{201, 279, 402, 432}));
     EXPECT_EQ(gameList[0]->targetViewport, LayoutTable[1][0]);
@@ -433,11 +432,10 @@ TEST(TheEndDissolve, TakesRowZeroFirstAndTheWholePictureBy64) {
   resetWorld();
   RayCast1 maze;
   maze.posY = 10.9f;  // close to the wall (9, 11): every column covered up to row 46
-  Platform level;
-  Bouncer bouncer;
-  bouncer.freezeTimer = 48;  // its noise is dissolved with the rest
+  const std::unique_ptr<Game> level(gameTable[kindPlatform].make()), bouncer(gameTable[kindBouncer].make());
+  bouncer->probe().number("freezeTimer")->set(48);  // its noise is dissolved with the rest
   struct Case { const char* name; Game* game; };
-  const Case cases[] = {{"RayCast1", &maze}, {"Platform", &level}, {"Bouncer", &bouncer}};
+  const Case cases[] = {{"RayCast1", &maze}, {"Platform", level.get()}, {"Bouncer", bouncer.get()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game& game = *c.game;
@@ -469,4 +467,23 @@ TEST(TheEndDissolve, TakesRowZeroFirstAndTheWholePictureBy64) {
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y) ASSERT_EQ(last[x][y], 0) << x << "," << y;
   }
+}
+
+TEST(SliceTextureRows, StepsGiveTheDivisionsQuotients) {
+  // Every slice height up to well past the picture and some huge ones, slices
+  // clipped or not, an odd picture height so that numerators start negative.
+  std::vector<int32_t> heights;
+  for (int32_t l = 1; l <= 400; ++l) heights.push_back(l);
+  for (int32_t l : {1000, 65536, 1 << 30, 2147483647}) heights.push_back(l);
+  for (int H : {48, 47})
+    for (int32_t l : heights)
+      for (int32_t from : {0, H / 2 - l / 2, H / 2 - l / 2 + 1}) {
+        if (from < 0) continue;
+        const int32_t to = H - 1;
+        std::vector<int64_t> rows(static_cast<size_t>(to - from > 0 ? to - from : 0) + 1, -99);
+        sliceTextureRows(H, l, from, to, rows.data());
+        for (int32_t y = from; y < to; ++y)
+          ASSERT_EQ(rows[static_cast<size_t>(y - from)], 8 * (2 * static_cast<int64_t>(y) - H + l) / l)
+              << "H " << H << " height " << l << " from " << from << " row " << y;
+      }
 }

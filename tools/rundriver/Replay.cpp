@@ -13,7 +13,6 @@
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
-#include "games/BigGrid.h"
 #include "platform/Seam.h"
 #include "tools/capture/Compositor.h"
 #include "tools/capture/FileWriters.h"
@@ -40,7 +39,7 @@ class Watcher {
       musicLevel_ = musicLevel;
       r.milestones.push_back({tickCount, "musicLevel", musicLevel});
     }
-    const int32_t level = bigGridLevel();
+    const int32_t level = firstGameLevel();
     if (level != level_) {
       level_ = level;
       r.milestones.push_back({tickCount, "level", level});
@@ -146,6 +145,11 @@ ReplayResult replay(const KeyScript& script, const ReplayOptions& options) {
   return r;
 }
 
+void skipTitle(Game& game) {
+  const GameProbe p = game.probe();
+  if (const ProbeNumber* intro = p.number("introTimer")) intro->set(0);
+}
+
 bool writeGamePictures(const std::string& folder, const headless::Config& display) {
   bool ok = true;
   for (int kind = 0; kind < gameKindCount; ++kind) {
@@ -159,7 +163,7 @@ bool writeGamePictures(const std::string& folder, const headless::Config& displa
       screenWidth = display.displayWidth;
       screenHeight = display.displayHeight;
       GameFactory(kind, 0, 0, 1024, 768);
-      if (auto* grid = dynamic_cast<BigGrid*>(gameList[0])) grid->introTimer = 0;  // past the title
+      skipTitle(*gameList[0]);
       gameList[0]->viewport = gameList[0]->targetViewport;
       LoopClock clock = startLoopClock();
       while (headless::now() < 1000) mainLoopPass(clock);

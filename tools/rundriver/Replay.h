@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SampleIds.h"
 #include "platform/HeadlessPlatform.h"
 #include "tools/rundriver/KeyScript.h"
 
@@ -34,7 +35,7 @@ struct ReplayResult {
   int exitStatus = -1;              // status the game ended with, -1 while it runs
   std::vector<std::string> failures;  // expectations that did not hold, and bad shots
   std::vector<Milestone> milestones;
-  int soundsStarted[46] = {};       // by SampleId: sounds that got a voice
+  int soundsStarted[sampleCount] = {};  // by SampleId: sounds that got a voice
   uint64_t frameHash = 0;           // of every presented frame, in order
   uint64_t audioHash = 0;           // of the sound track, when captured
   int frames = 0;
@@ -42,6 +43,10 @@ struct ReplayResult {
 };
 
 ReplayResult replay(const KeyScript& script, const ReplayOptions& options);
+
+class Game;
+// Skips a game's opening title (its "introTimer"), if it has one.
+void skipTitle(Game& game);
 
 // Saves one picture of each game alone on the screen, after a second of play
 // without keys, as folder/game-K-Name.png. Returns false if one cannot be written.

@@ -19,12 +19,8 @@
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
-#include "games/BigGrid.h"
-#include "games/Bouncer.h"
-#include "games/Platform.h"
-#include "games/RayCast1.h"
-#include "games/SmallGrid.h"
-#include "games/SmallGrid2.h"
+#include "core/Game.h"
+#include "core/GameTable.h"
 #include "platform/HeadlessPlatform.h"
 #include "tools/capture/FileWriters.h"
 #include "tools/rundriver/ExpectedResults.h"
@@ -41,20 +37,16 @@ std::string withSlash(std::string dir) {
 void printTrace() {
   std::printf("%7u ms tick %6d games %zu music %2d buttons %d%d%d |", headless::now(), tickCount,
               gameList.size(), musicLevel, button0Held, button1Held, button2Held);
+  // Each game by its kind's name: its figures, then its numbers.
   for (Game* g : gameList) {
-    if (auto* b = dynamic_cast<BigGrid*>(g))
-      std::printf(" big L%d (%d,%d) intro %d", b->level, b->cellX, b->cellY, b->introTimer);
-    else if (auto* s = dynamic_cast<SmallGrid*>(g))
-      std::printf(" small (%d,%d)", s->figure.cellX, s->figure.cellY);
-    else if (auto* t = dynamic_cast<SmallGrid2*>(g))
-      std::printf(" small2 (%d,%d)", t->figure.cellX, t->figure.cellY);
-    else if (auto* r = dynamic_cast<RayCast1*>(g))
-      std::printf(" maze (%.3f,%.3f) a %.3f", r->posX, r->posY, r->angle);
-    else if (auto* p = dynamic_cast<Platform*>(g))
-      std::printf(" platform (%.2f,%.2f) v (%.2f,%.2f)", p->posX, p->posY, p->velX, p->velY);
-    else if (auto* c = dynamic_cast<Bouncer*>(g))
-      std::printf(" bouncer (%d,%d) chaser (%d,%d) freeze %d", c->playerX, c->playerY, c->chaserX,
-                  c->chaserY, c->freezeTimer);
+    std::printf(" %s", g->kind >= 0 && g->kind < gameKindCount ? gameTable[g->kind].name : "?");
+    const GameProbe p = g->probe();
+    for (const ProbeFigure& f : p.figures) {
+      std::printf(" %s (%g,%g)", f.name, f.x, f.y);
+      if (p.map.levels > 1) std::printf(" L%d", f.level);
+    }
+    for (const ProbeNumber& n : p.numbers) std::printf(" %s %g", n.name, n.value);
+    std::printf(" |");
   }
   std::printf("\n");
 }

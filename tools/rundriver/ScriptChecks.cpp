@@ -5,19 +5,18 @@
 #include "audio/Audio.h"
 #include "core/CoreState.h"
 #include "core/Game.h"
-#include "games/BigGrid.h"
-
-int32_t bigGridLevel() {
+int32_t firstGameLevel() {
   if (gameList.empty()) return -1;
-  const auto* b = dynamic_cast<const BigGrid*>(gameList[0]);
-  return b ? b->level : -1;
+  const GameProbe p = gameList[0]->probe();
+  const ProbeNumber* level = p.number("level");
+  return level ? static_cast<int32_t>(level->value) : -1;
 }
 
 int64_t scriptValue(const std::string& name, int64_t exitStatus) {
   if (name == "games") return static_cast<int64_t>(gameList.size());
   if (name == "gameCount") return gameCount;
   if (name == "musicLevel") return musicLevel;
-  if (name == "level") return bigGridLevel();
+  if (name == "level") return firstGameLevel();
   if (name == "endPhase") return endPhase;
   if (name == "timelineStep") return timelineStep;
   if (name == "tickCount") return tickCount;

@@ -7,7 +7,7 @@
 #include <string>
 
 // The value an "expect" line names, read from the running game: games,
-// gameCount, musicLevel, level (BigGrid's, -1 without it), endPhase,
+// gameCount, musicLevel, level (the first game's, -1 without one), endPhase,
 // timelineStep, tickCount, button0..button2, or exited (given by the caller,
 // who alone knows whether and how the game ended). INT64_MIN for an unknown name.
 int64_t scriptValue(const std::string& name, int64_t exitStatus);
@@ -15,5 +15,6 @@ int64_t scriptValue(const std::string& name, int64_t exitStatus);
 // got OP want, for the operators the script format allows (==, >=, <=, !=).
 bool scriptHolds(int64_t got, const std::string& op, int64_t want);
 
-// BigGrid's level while it runs first in the list, -1 otherwise.
-int32_t bigGridLevel();
+// The "level" number of the first game in the list (the grid walker's level
+// in every run), -1 when it has none.
+int32_t firstGameLevel();

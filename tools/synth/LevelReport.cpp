@@ -6,6 +6,7 @@
 
 #include "audio/Audio.h"
 #include "audio/Mixer.h"
+#include "core/CoreState.h"
 #include "tools/capture/FileWriters.h"
 #include "tools/synth/MixerProbe.h"
 #include "tools/synth/NoteRenderer.h"
@@ -68,7 +69,7 @@ bool writePreviewMix(const std::vector<RenderedSound>& sounds, double seconds,
   constexpr size_t buffer = 2048;  // frames a device callback fills
   std::vector<int16_t> out;
   for (size_t at = 0; at < static_cast<size_t>(seconds * sampleRate); at += buffer) {
-    gameCount = std::min(maxRunningGames, 1 + static_cast<int32_t>(at / (3 * sampleRate)));
+    gameCount = std::min(maxGames, 1 + static_cast<int32_t>(at / (3 * sampleRate)));
     raiseMusicLevel(levelSequenceLength);
     if (!effects.empty() && random.next() % 8 == 0) {
       const int id = effects[random.next() % effects.size()];
