@@ -4,7 +4,8 @@
 # (debian/ holds the rules), from a copy of this tree's files taken into the
 # build folder (build-package unless given), so that nothing is written beside
 # the tree and no earlier build folder is packed. The packages, with their
-# .buildinfo and .changes, land in the build folder; prints the .deb paths.
+# .buildinfo and .changes, land in the build folder; prints the .deb paths,
+# the game's last.
 # DEB_BUILD_OPTIONS passes on (nocheck: without the offline test suite).
 # Usage: scripts/package.sh [BUILD_FOLDER]
 set -euo pipefail
@@ -33,4 +34,6 @@ fi
 rm -f "$build"/quorvel*_"$version"_*
 mv "$build"/src/quorvel*_"$version"_* "$build"/
 rm -rf "$build/src"
-ls "$build"/quorvel*_"$version"_*.deb
+for deb in "$build"/quorvel-*_"$version"_*.deb "$build"/quorvel_"$version"_*.deb; do
+  echo "$deb"
+done
