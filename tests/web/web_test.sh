@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The browser test: builds the page with Emscripten from the data the native
 # build made, installs puppeteer-core from the lock file, and plays the page in
-# headless Chromium (page_test.js).
+# headless Chromium (page_test.js). Skipped (status 77) where npm cannot reach
+# its registry and nothing was installed before.
 # Usage: web_test.sh SOURCE_DIR DATA_DIR WORK_DIR
 set -euo pipefail
 source_dir=${1:?source folder}
@@ -20,7 +21,17 @@ ninja -C "$work/build" >/dev/null
 mkdir -p "$work/node"
 cp "$source_dir/tests/web/package.json" "$source_dir/tests/web/package-lock.json" "$work/node/"
 if ! cmp -s "$work/node/package-lock.json" "$work/node/node_modules/.package-lock.json.copy" 2>/dev/null; then
-  (cd "$work/node" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null)
+  # The lock file pins every version and hash, so what npm has cached serves.
+  # Without a network (a build daemon, unshare -n) and no cache, the test is
+  # skipped, not failed.
+  if ! npm_log=$(cd "$work/node" && npm ci --prefer-offline --no-audit --no-fund --ignore-scripts --loglevel=error 2>&1); then
+    if grep -Eq 'ENOTFOUND|EAI_AGAIN|ECONNREFUSED|ENETUNREACH|ETIMEDOUT|ECONNRESET' <<<"$npm_log"; then
+      echo "SKIP: the npm registry cannot be reached to install puppeteer-core: $(grep -m1 -E 'ENOTFOUND|EAI_AGAIN|ECONN|ENETUNREACH|ETIMEDOUT' <<<"$npm_log")"
+      exit 77
+    fi
+    printf '%s\n' "$npm_log" >&2
+    exit 1
+  fi
   cp "$work/node/package-lock.json" "$work/node/node_modules/.package-lock.json.copy"
 fi
 export NODE_PATH="$work/node/node_modules"
