@@ -19,7 +19,8 @@ fi
 fused=$build/portable
 cmake -S "$source_dir" -B "$fused" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DCMAKE_C_FLAGS="-mfma -ffp-contract=fast" -DCMAKE_CXX_FLAGS="-mfma -ffp-contract=fast" >/dev/null
-ninja -C "$fused" tileset_data sample_data quorvel-run >/dev/null
+ninja -C "$fused" tileset_data sample_data quorvel-run >"$fused/ninja.log" \
+  || { tail -n 40 "$fused/ninja.log" >&2; fail "the fused build failed"; }
 
 # Every generated file, the tileset and each sound.
 count=0
