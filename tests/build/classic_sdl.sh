@@ -64,6 +64,14 @@ case $mode in
     start_xvfb 800 600
     (cd "$WORK" && LD_LIBRARY_PATH=$lib exec "$build/quorvel") &
     GAME_PID=$!
+    for _ in $(seq 100); do
+      xdotool search --name '^quorvel$' >/dev/null 2>&1 && break
+      if ! kill -0 "$GAME_PID" 2>/dev/null; then
+        wait_game_status
+        fail "under classic SDL the game ended with status $GAME_STATUS before it opened a window"
+      fi
+      sleep 0.1
+    done
     wait_window
     sleep 1
     screenshot "$WORK/title.png"
