@@ -43,6 +43,8 @@ case $mode in
   compile)
     fetch libsdl1.2-dev
     for compiler in g++ clang++; do
+      # A package build has only g++.
+      command -v "$compiler" >/dev/null || { echo "$compiler: not installed, not tried"; continue; }
       "$compiler" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -D_GNU_SOURCE=1 -D_REENTRANT \
         -I"$cache/root/usr/include/SDL" -I"$source_dir" \
         "$source_dir/platform/SdlPlatform.cpp" "$source_dir/platform/SdlMain.cpp"

@@ -10,6 +10,13 @@ source_dir=${1:?source folder}
 data_dir=${2:?the native build\'s dat folder}
 work=${3:?work folder}
 
+# The page is served on 127.0.0.1: a network namespace of its own whose
+# loopback is down (plain `unshare -n`) cannot reach it.
+if ! python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen()
+socket.create_connection(s.getsockname(), timeout=5)' 2>/dev/null; then
+  echo "SKIP: the loopback interface is down, so the page cannot be served on 127.0.0.1"
+  exit 77
+fi
 "$source_dir/scripts/install-deps.sh" --if-missing
 export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript tools
 emcmake cmake -S "$source_dir/platform/web" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
