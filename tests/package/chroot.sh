@@ -10,9 +10,13 @@
 #     0 on Escape; then again after classic SDL 1.2 replaced the compatibility
 #     library (the two conflict, so they are tried one after the other);
 #   - the autopkgtest tests of debian/tests run against the installed packages.
-# Skipped (status 77) when not root (a chroot needs it) or when the archive
-# cannot be reached.
+# Skipped (status 77) when neither root nor sudo without a password is at
+# hand (a chroot needs root), or when the archive cannot be reached.
 # Usage: chroot.sh GAME.deb BUILD CACHE
+# A chroot needs root: through sudo when it asks for no password.
+if [ "$(id -u)" != 0 ] && command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  exec sudo -n bash "$0" "$@"
+fi
 deb=${1:?game package}
 cache=${3:?cache folder}
 . "$(dirname "$0")/../xvfb/lib.sh" "${2:?build folder}"
@@ -21,7 +25,7 @@ data_deb=$(ls "$(dirname "$deb")"/quorvel-data_*_all.deb)
 export PATH=$PATH:/usr/sbin:/sbin
 
 skip() { echo "SKIP: $*"; exit 77; }
-[ "$(id -u)" = 0 ] || skip "not root: debootstrap, piuparts and chroot need root"
+[ "$(id -u)" = 0 ] || skip "not root and no sudo without a password: debootstrap, piuparts and chroot need root"
 
 # The first archive apt names for bookworm (deb822 or one-line sources).
 mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null \
