@@ -1,4 +1,4 @@
-# What `cmake --install` puts where, and the Debian package CPack makes of it:
+# What `cmake --install` puts where (debian/ splits it into two packages):
 # SPDX-License-Identifier: MIT
 #   games/quorvel                              the game
 #   share/games/quorvel/dat/                   its data
@@ -6,10 +6,9 @@
 #   share/icons/hicolor/NxN/apps/quorvel.png   the icon, drawn from a tile
 #   share/man/man6/quorvel.6.gz                the manual page
 #   share/metainfo/<id>.metainfo.xml           the AppStream description
-#   share/doc/quorvel/                         Debian's copyright and changelog
-set(QUORVEL_MAINTAINER "quorvel developers <quorvel@users.noreply.github.com>"
-  CACHE STRING "The package's maintainer, name and address")
-set(QUORVEL_RELEASE_DATE 2026-12-18)
+#   share/doc/quorvel/                         the copyright and changelog files
+# The version and QUORVEL_RELEASE_DATE come from debian/changelog.
+option(QUORVEL_INSTALL_DOCS "Install the copyright and changelog files (a package's tools install their own)" ON)
 set(QUORVEL_APPSTREAM_ID io.github.quorvel.quorvel)
 set(pkg_src ${PROJECT_SOURCE_DIR}/packaging)
 set(pkg_out ${CMAKE_BINARY_DIR}/packaging)
@@ -34,7 +33,7 @@ endforeach()
 configure_file(${pkg_src}/io.github.quorvel.quorvel.metainfo.xml
   ${pkg_out}/${QUORVEL_APPSTREAM_ID}.metainfo.xml @ONLY)
 configure_file(${pkg_src}/quorvel.6 ${pkg_out}/quorvel.6 @ONLY)
-configure_file(${pkg_src}/changelog ${pkg_out}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/debian/changelog ${pkg_out}/changelog COPYONLY)
 foreach(text quorvel.6 changelog)
   add_custom_command(OUTPUT ${pkg_out}/${text}.gz
     COMMAND sh -c "gzip -9nc '${pkg_out}/${text}' > '${pkg_out}/${text}.gz'"
@@ -50,28 +49,7 @@ install(FILES ${pkg_src}/quorvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/ap
 install(FILES ${pkg_out}/${QUORVEL_APPSTREAM_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${pkg_out}/quorvel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${pkg_src}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME quorvel)
-set(CPACK_PACKAGE_VENDOR "the quorvel developers")
-set(CPACK_PACKAGE_CONTACT ${QUORVEL_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "steer up to nine tiny games at once with one keyboard")
-# CPack puts the summary first and indents these lines itself.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"Up to nine tiny games run at once on one screen, and every key goes to all
-of them: the same arrow keys walk a figure through a grid, steer a walk
-through a maze, make a figure run and jump and drop coloured blocks.
-Buttons in some games open doors and make bridges solid in others.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The runtime libraries come from dpkg-shlibdeps, not from a list kept here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_STRIP_FILES ON)
-# The package installs where the game looks for its data.
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-set(CPACK_SET_DESTDIR OFF)
-include(CPack)
+if(QUORVEL_INSTALL_DOCS)
+  install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${pkg_out}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

@@ -12,7 +12,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick mesa-utils libgl1-mesa-dri libx11-dev
   python3 libebur128-dev libfftw3-dev
-  dpkg-dev lintian desktop-file-utils appstream man-db
+  dpkg-dev debhelper lintian desktop-file-utils appstream appstream-util man-db
+  debootstrap piuparts g++-aarch64-linux-gnu
   emscripten binaryen chromium nodejs zip brotli
 )
 

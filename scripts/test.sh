@@ -7,8 +7,12 @@
 #     each run for a bounded time, side by side; the sound loader is linked
 #     with libogg and libvorbis built from Debian's source packages with the
 #     same instrumentation (once, then kept in build-fuzz-deps by version);
-#   - a Release build of the Debian package (scripts/package.sh), which the
-#     tests check with lintian, install into an empty root, start and remove;
+#   - the Debian packages (scripts/package.sh, dpkg-buildpackage) built twice,
+#     in two folders under different umasks, locales and time zones, which the
+#     tests compare byte for byte, check with lintian, install into an empty
+#     root, start and remove, and install and purge in a clean Debian chroot;
+#   - a second build of the synthesizer and the run driver with fused
+#     multiply-adds allowed, whose data and walkthrough must not change;
 #   - a g++ build with AddressSanitizer and UndefinedBehaviorSanitizer of the
 #     game, its tools and tests: unit tests, audio tests, data checks, the
 #     replayed runs, the soak and the real-window tests under Xvfb, all with
@@ -39,8 +43,12 @@ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 ninja -C build-clang
 
-echo "== Debian package (Release)"
-package=$(scripts/package.sh "$root/build-package" | tail -n 1)
+echo "== Debian packages, built twice"
+# The suite runs in full below, so the package builds skip their own tests.
+package=$(umask 022 && LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="nocheck parallel=$jobs" \
+  scripts/package.sh "$root/build-package" | tail -n 1)
+(umask 002 && LC_ALL=C TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS="nocheck parallel=$jobs" \
+  scripts/package.sh "$root/build-package-again" >/dev/null)
 
 echo "== Checked build (g++, AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -49,7 +57,7 @@ cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVEL_TSAN_AUDIO_TESTS="$root/build-tsan/audio_tests" \
   -DQUORVEL_TILESET_FUZZER="$root/build-fuzz/tileset_fuzz" \
   -DQUORVEL_SAMPLE_FUZZER="$root/build-fuzz/sample_fuzz" \
-  -DQUORVEL_PACKAGE="$package" >/dev/null
+  -DQUORVEL_PACKAGE="$package" -DQUORVEL_PACKAGE_AGAIN="$root/build-package-again" >/dev/null
 ninja -C build-check
 
 echo "== Tests"

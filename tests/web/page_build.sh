@@ -11,7 +11,13 @@ data_dir=${2:?the native build\'s dat folder}
 work=${3:?work folder}
 test=${4:-}
 
+source "$source_dir/tests/web/offline.sh"
+skip_without_loopback
 if [ -n "$test" ]; then
+  if [ ! -d "$work/node/node_modules/puppeteer-core" ]; then
+    echo "SKIP: puppeteer-core was not installed (the page build was skipped or failed)"
+    exit 77
+  fi
   export NODE_PATH="$work/node/node_modules"
   exec node "$source_dir/tests/web/$test" "$work/build/page" "$work/quorvel-web.zip"
 fi
@@ -23,9 +29,4 @@ emcmake cmake -S "$source_dir/platform/web" -B "$work/build" -G Ninja -DCMAKE_BU
 ninja -C "$work/build" >/dev/null
 "$source_dir/scripts/web.sh" --pack "$work/build/page" "$work/quorvel-web.zip"
 
-mkdir -p "$work/node"
-cp "$source_dir/tests/web/package.json" "$source_dir/tests/web/package-lock.json" "$work/node/"
-if ! cmp -s "$work/node/package-lock.json" "$work/node/node_modules/.package-lock.json.copy" 2>/dev/null; then
-  (cd "$work/node" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null)
-  cp "$work/node/package-lock.json" "$work/node/node_modules/.package-lock.json.copy"
-fi
+install_puppeteer "$source_dir" "$work"
