@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -303,6 +304,41 @@ uint8_t mostCommon(const Tile& t, int r, int c) {
   const uint8_t* img = t.image(r, c);
   for (int k = 0; k < t.size * t.size; ++k) ++counts[std::min<int>(img[k], 16)];
   return static_cast<uint8_t>(std::max_element(counts, counts + 17) - counts);
+}
+
+// The share of the seen picture (rows 32..223 of a 256 tile, drawn over the
+// whole screen on black) whose luma changes by more than 40 of 255 from one
+// frame to the other.
+double flashingShare(const Tile& t, int ra, int ca, const Tile& u, int rb, int cb) {
+  int changed = 0;
+  for (int i = 0; i < t.size; ++i)
+    for (int j = 32; j < 224; ++j)
+      changed += std::abs(luma(shownAt(t, ra, ca, i, j)) - luma(shownAt(u, rb, cb, i, j))) > 40.0;
+  return changed / (t.size * 192.0);
+}
+
+TEST_F(TilesetData, PicturesDrawnAtRandomEveryFrameDoNotFlash) {
+  // BigGrid draws these with a frame chosen at random on every draw, so any
+  // frame may follow any other (and the title's breakup follows the controls
+  // card): from one to the next at most 5 % of the screen may change its
+  // brightness markedly, or the picture strobes.
+  struct Frame {
+    int tile, row, column;
+  };
+  std::vector<std::vector<Frame>> sets;
+  std::vector<Frame> breakup = {{tileTitle, 1, 0}};
+  for (int r = 0; r < tile(tileTitleBreakup).frameRows; ++r) breakup.push_back({tileTitleBreakup, r, 0});
+  std::vector<Frame> end;
+  for (int c = 0; c < tile(tileEndPicture).frameColumns; ++c) end.push_back({tileEndPicture, 0, c});
+  for (const std::vector<Frame>& frames : {breakup, end})
+    for (size_t a = 0; a < frames.size(); ++a)
+      for (size_t b = a + 1; b < frames.size(); ++b) {
+        const Frame& x = frames[a];
+        const Frame& y = frames[b];
+        EXPECT_LE(flashingShare(tile(x.tile), x.row, x.column, tile(y.tile), y.row, y.column), 0.05)
+            << "tile " << x.tile << " (" << x.row << ", " << x.column << ") to tile " << y.tile << " ("
+            << y.row << ", " << y.column << ")";
+      }
 }
 
 TEST_F(TilesetData, MazeWallStandsOnABrightFloorLineWithNoBlack) {
