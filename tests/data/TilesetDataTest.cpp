@@ -368,15 +368,17 @@ TEST_F(TilesetData, MazeWallStandsOnABrightFloorLineWithNoBlack) {
 }
 
 TEST_F(TilesetData, PadsReadAsPadsNotAsWallsOrFigures) {
-  // SmallGrid2's button, up: a hollow ring, lighter than its room's walls and
-  // in none of their main colour, so it reads as something to step on.
+  // SmallGrid2's button, up: a hollow ring round a small core, lighter than
+  // its room's walls and in none of their main colour, so it reads as
+  // something to step on.
   const Tile& button = tile(tileSmallGrid2Button);
   const uint8_t wallColour = mostCommon(tile(tileSmallGrid2Wall), 0, 0);
   for (int i = 0; i < button.size; ++i)
     for (int j = 0; j < button.size; ++j) {
       const uint8_t v = shownAt(button, 0, 0, i, j);
       const bool middle = i >= 2 && i <= 5 && j >= 2 && j <= 5;
-      if (middle) {
+      const bool core = i >= 3 && i <= 4 && j >= 3 && j <= 4;
+      if (middle && !core) {
         EXPECT_EQ(v, 0) << "the ring is filled at (" << i << ", " << j << ")";
       } else if (v != 0 && v != opaqueBlack) {
         EXPECT_TRUE(v != wallColour && luma(v) > luma(wallColour))
@@ -391,6 +393,43 @@ TEST_F(TilesetData, PadsReadAsPadsNotAsWallsOrFigures) {
     if (v != 0 && v != opaqueBlack) {
       EXPECT_FALSE(heroColour[v]) << "the pad wears the figure's colour " << int(v);
     }
+}
+
+double brightest(const Tile& t, int r, int c) {
+  double most = 0.0;
+  for (int i = 0; i < t.size; ++i)
+    for (int j = 0; j < t.size; ++j) most = std::max(most, luma(shownAt(t, r, c, i, j)));
+  return most;
+}
+
+TEST_F(TilesetData, ButtonsAreTheBrightestThingsInTheirRooms) {
+  // A button, up, is what the player looks for: its core is white, brighter
+  // than the room's walls, floor and start pad, and the wall wears none of
+  // the colours the button adds to its floor (they link it to what it opens).
+  struct Room {
+    int button, wall, floor, pad;
+    const char* name;
+  };
+  const Room rooms[] = {{tileSmallGridButton, tileSmallGridWall, tileSmallGridFloor, tileSmallGridStartPad, "SmallGrid"},
+                        {tileSmallGrid2Button, tileSmallGrid2Wall, tileSmallGrid2Floor, tileSmallGrid2StartPad,
+                         "SmallGrid2"}};
+  for (const Room& room : rooms) {
+    SCOPED_TRACE(room.name);
+    const Tile& button = tile(room.button);
+    const int middle = button.size / 2;
+    EXPECT_EQ(shownAt(button, 0, 0, middle, middle), 6) << "no white core";
+    const double shine = brightest(button, 0, 0);
+    for (int other : {room.wall, room.floor, room.pad})
+      EXPECT_GT(shine, brightest(tile(other), 0, 0)) << "tile " << other << " outshines the button";
+    bool onFloor[17] = {};
+    for (uint8_t v : tile(room.floor).data) onFloor[std::min<int>(v, 16)] = true;
+    bool inWall[17] = {};
+    for (uint8_t v : tile(room.wall).data) inWall[std::min<int>(v, 16)] = true;
+    for (uint8_t v : std::vector<uint8_t>(button.image(0, 0), button.image(0, 0) + button.size * button.size))
+      if (v != 0 && v != opaqueBlack && !onFloor[v]) {
+        EXPECT_FALSE(inWall[v]) << "the wall wears the button's colour " << int(v);
+      }
+  }
 }
 
 TEST_F(TilesetData, WallEdgeRimsLieOnTheSidesTheirMaskNames) {
