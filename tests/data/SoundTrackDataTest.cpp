@@ -389,3 +389,61 @@ TEST(SoundTrack, FootstepsAreShortKnocksWithAClick) {
   fftw_free(out);
   fftw_free(in);
 }
+
+namespace {
+
+// Energy of a stereo track by band, summed over Hann-windowed 2048-frame
+// blocks of the mid signal: the share of it from lowHz to highHz.
+struct Spectrum {
+  std::vector<double> bins = std::vector<double>(1025, 0.0);
+  void add(const std::vector<int16_t>& stereo) {
+    constexpr int size = 2048;
+    double* in = fftw_alloc_real(size);
+    fftw_complex* out = fftw_alloc_complex(size / 2 + 1);
+    const fftw_plan plan = fftw_plan_dft_r2c_1d(size, in, out, FFTW_ESTIMATE);
+    for (size_t at = 0; 2 * (at + size) <= stereo.size(); at += size / 2) {
+      for (int i = 0; i < size; ++i)
+        in[i] = 0.5 * (stereo[2 * (at + i)] + stereo[2 * (at + i) + 1]) * (0.5 - 0.5 * std::cos(2 * M_PI * i / size));
+      fftw_execute(plan);
+      for (int b = 0; b <= size / 2; ++b) bins[b] += out[b][0] * out[b][0] + out[b][1] * out[b][1];
+    }
+    fftw_destroy_plan(plan);
+    fftw_free(out);
+    fftw_free(in);
+  }
+  double share(double lowHz, double highHz) const {
+    double all = 0.0, band = 0.0;
+    for (size_t b = 1; b < bins.size(); ++b) {
+      const double hz = static_cast<double>(b) * rate / 2048.0;
+      all += bins[b];
+      if (hz >= lowHz && hz < highHz) band += bins[b];
+    }
+    return all > 0 ? band / all : 0.0;
+  }
+};
+
+}  // namespace
+
+// Music alone through the game's mixer carries on a laptop's speaker: enough
+// of it lies at 2 to 6 kHz (hats, bright leads) to sound clear, and no layer
+// puts most of itself below 150 Hz, where small speakers play nothing.
+TEST(SoundTrack, TheMusicIsBrightAndKeepsOutOfTheSubBass) {
+  std::vector<SampleFrames> bank;
+  for (int id = 0; id < sampleCount; ++id) bank.push_back(decodedFrames(id));
+  synth::stockBank(std::move(bank));
+  Spectrum music;
+  for (int k = 0; k < levelSequenceLength; ++k) music.add(synth::mixPieceAlone(k));
+  music.add(synth::mixLayersAlone({0, 1, 2, 3, 4, 5, 6, 7, 8}, 20.0));
+  const double bright = music.share(2000.0, 6000.0);
+  std::printf("music: %.1f %% of its energy at 2-6 kHz\n", 100 * bright);
+  EXPECT_GE(bright, 0.05);
+  EXPECT_LE(bright, 0.10);
+  for (int i = 0; i < musicLayerCount; ++i) {
+    Spectrum layer;
+    layer.add(synth::mixLayersAlone({i}, 20.0));
+    const double low = layer.share(0.0, 150.0);
+    std::printf("music%d: %.0f %% below 150 Hz\n", i + 1, 100 * low);
+    EXPECT_LT(low, 0.30) << "music" << i + 1;
+  }
+  resetAudioState();
+}
