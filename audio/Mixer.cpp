@@ -268,14 +268,15 @@ void mixLayers(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
 
 // The level sequence: the current piece, while musicLevel has released it.
 void mixSequence(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
-  for (int k = 0; k < frames; ++k) {
+  for (int k = 0; k < frames;) {
     // musicLevel never exceeds 19; the second test keeps a larger one harmless.
     if (sequenceIndex >= mixerMusicLevel || sequenceIndex >= levelSequenceLength) return;
     const int32_t id = levelSequenceIds[sequenceIndex];
     if (id >= loaded) return;
     const SampleFrames& piece = SampleBank[id];
     if (sequencePosition >= static_cast<int32_t>(piece.size())) {
-      // The piece is over: the next one starts in the next frame.
+      // The piece is over: the next one starts in this same frame, so the
+      // tune runs on across the join without a silent frame.
       sequenceIndex += 1;
       sequencePosition = 0;
       continue;
@@ -284,6 +285,7 @@ void mixSequence(int32_t* sumL, int32_t* sumR, int frames, int32_t loaded) {
     sequencePosition += 1;
     sumL[k] += truncate(f.left * sequenceScale);
     sumR[k] += truncate(f.right * sequenceScale);
+    ++k;
   }
 }
 

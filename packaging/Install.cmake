@@ -13,14 +13,16 @@ set(QUORVEL_APPSTREAM_ID io.github.quorvel.quorvel)
 set(pkg_src ${PROJECT_SOURCE_DIR}/packaging)
 set(pkg_out ${CMAKE_BINARY_DIR}/packaging)
 
-# The icon: the terminal, ready, the picture that brings each new game into a run.
-set(icon_tile 3)
+# The icon: the title card's grid of nine coloured screens, one for each game
+# of a full run (the 82-pixel square round it, at (86, 34) of tile 12).
+set(icon_tile 12)
+set(icon_square 86 34 82)
 set(pkg_files)
 foreach(size 32 64 128)
   set(icon ${pkg_out}/icons/${size}x${size}/quorvel.png)
   add_custom_command(OUTPUT ${icon}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${pkg_out}/icons/${size}x${size}
-    COMMAND tile-icon ${CMAKE_BINARY_DIR}/dat/tileset ${icon_tile} ${size} ${icon}
+    COMMAND tile-icon ${CMAKE_BINARY_DIR}/dat/tileset ${icon_tile} ${size} ${icon} ${icon_square}
     DEPENDS tile-icon tileset_data ${CMAKE_BINARY_DIR}/dat/tileset
     COMMENT "Drawing the ${size} px icon"
     VERBATIM)

@@ -274,33 +274,33 @@ TEST_F(Sequence, ReleasesOnePiecePerLevelAndPlaysEachOnce) {
   EXPECT_EQ(sequenceIndex, 0);
 
   handOverCounts(0, 1);
-  // 100 x 0.34f = 34.0000004 -> 34 for three frames; frame 3 ends the piece
-  // (nothing added); then nothing until level 2.
+  // 100 x 0.34f = 34.0000004 -> 34 for three frames; frame 3 finds the piece
+  // over and the next not released: nothing until level 2.
   EXPECT_EQ(lefts(mixFrames(8)), (std::vector<int>{34, 34, 34, 0, 0, 0, 0, 0}));
   EXPECT_EQ(sequenceIndex, 1);
   EXPECT_EQ(sequencePosition, 0);
   EXPECT_TRUE(isSilent(mixFrames(100)));
 
   handOverCounts(0, 3);
-  // Pieces 1 and 2 back to back, one silent frame after each:
-  // 200 x 0.34f = 68.0000007 -> 68, 300 x 0.34f = 102.000001 -> 102.
+  // Pieces 1 and 2 back to back, the next piece's first frame right after the
+  // last of the one before: 200 x 0.34f = 68.0000007 -> 68, 300 x 0.34f =
+  // 102.000001 -> 102.
   const std::vector<StereoFrame> out = mixFrames(10);
-  EXPECT_EQ(lefts(out), (std::vector<int>{68, 68, 68, 0, 102, 102, 102, 0, 0, 0}));
-  EXPECT_EQ(out[4].right, -102);
+  EXPECT_EQ(lefts(out), (std::vector<int>{68, 68, 68, 102, 102, 102, 0, 0, 0, 0}));
+  EXPECT_EQ(out[3].right, -102);
   EXPECT_EQ(sequenceIndex, 3);
 }
 
 TEST_F(Sequence, RaisingTheLevelLetsThePlayingPieceFinish) {
   setPieces(50);
   handOverCounts(0, 3);
-  mixFrames(2 * 51 + 20);  // pieces 0 and 1 done, piece 2 at frame 20
+  mixFrames(2 * 50 + 20);  // pieces 0 and 1 done, piece 2 at frame 20
   EXPECT_EQ(sequenceIndex, 2);
   EXPECT_EQ(sequencePosition, 20);
   handOverCounts(0, 19);
   std::vector<int> values = lefts(mixFrames(30 + 1 + 3));
   EXPECT_EQ(values[29], 102);  // piece 2 to its end
-  EXPECT_EQ(values[30], 0);
-  EXPECT_EQ(values[31], 136);  // then piece 3: 400 x 0.34f = 136.0000014
+  EXPECT_EQ(values[30], 136);  // then at once piece 3: 400 x 0.34f = 136.0000014
   // The remaining pieces follow back to back; after "mogX" all is silent.
   mixFrames(16 * 51 + 100);
   EXPECT_EQ(sequenceIndex, 19);
@@ -308,12 +308,31 @@ TEST_F(Sequence, RaisingTheLevelLetsThePlayingPieceFinish) {
   EXPECT_EQ(sequenceIndex, 19);
 }
 
+// The pieces are written to run on across each join: wherever the buffers
+// cut the run, the next piece's first frame follows the last frame of the
+// one before with no silent frame between them.
+TEST_F(Sequence, ThePiecesFollowEachOtherWithoutAGapWhereverTheBuffersEnd) {
+  for (int buffer : {1, 2, 3, 4, 5, 7, 2048}) {
+    SCOPED_TRACE(buffer);
+    resetAudioState();
+    setPieces(4);
+    handOverCounts(0, 3);
+    std::vector<int> values;
+    while (values.size() < 14) {
+      const std::vector<int> more = lefts(mixFrames(buffer));
+      values.insert(values.end(), more.begin(), more.end());
+    }
+    values.resize(14);
+    EXPECT_EQ(values, (std::vector<int>{34, 34, 34, 34, 68, 68, 68, 68, 102, 102, 102, 102, 0, 0}));
+  }
+}
+
 TEST_F(Sequence, AnEmptyPieceIsSkippedAndAPieceNotLoadedWaits) {
   setPieces();
   setSample(sampleMog1, SampleFrames());  // piece 1 is empty
   loaderCount = loadedCount = sampleMog2;  // "mog2" (8) is not loaded yet
   handOverCounts(0, 19);
-  // Piece 0, its end frame, piece 1's end frame, then piece 2 waits.
+  // Piece 0, then piece 1 passed over, then piece 2 waits.
   EXPECT_EQ(lefts(mixFrames(8)), (std::vector<int>{34, 34, 34, 0, 0, 0, 0, 0}));
   EXPECT_EQ(sequenceIndex, 2);
   EXPECT_EQ(sequencePosition, 0);

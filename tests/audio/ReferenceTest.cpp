@@ -81,19 +81,21 @@ void referenceMix(uint8_t* stream, int length) {
         layerTarget[i] = 0.75f + static_cast<float>(layerRandomState >> 27) / 128.0f;
       }
     }
-    // Level sequence.
-    if (sequenceIndex < mixerMusicLevel && sequenceIndex < levelSequenceLength &&
-        levelSequenceIds[sequenceIndex] < loadedCount) {
+    // Level sequence: a finished piece hands over to the next within the
+    // same frame (an empty one is passed over the same way).
+    while (sequenceIndex < mixerMusicLevel && sequenceIndex < levelSequenceLength &&
+           levelSequenceIds[sequenceIndex] < loadedCount) {
       const int id = levelSequenceIds[sequenceIndex];
       if (sequencePosition >= size(id)) {
         sequenceIndex += 1;
         sequencePosition = 0;
-      } else {
-        const StereoFrame f = SampleBank[id][static_cast<size_t>(sequencePosition)];
-        sequencePosition += 1;
-        L += trunc32(f.left * double(0.34f));
-        R += trunc32(f.right * double(0.34f));
+        continue;
       }
+      const StereoFrame f = SampleBank[id][static_cast<size_t>(sequencePosition)];
+      sequencePosition += 1;
+      L += trunc32(f.left * double(0.34f));
+      R += trunc32(f.right * double(0.34f));
+      break;
     }
     // Limiter and output.
     const int32_t sums[2] = {L, R};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -306,6 +307,41 @@ uint8_t mostCommon(const Tile& t, int r, int c) {
   return static_cast<uint8_t>(std::max_element(counts, counts + 17) - counts);
 }
 
+// The share of the seen picture (rows 32..223 of a 256 tile, drawn over the
+// whole screen on black) whose luma changes by more than 40 of 255 from one
+// frame to the other.
+double flashingShare(const Tile& t, int ra, int ca, const Tile& u, int rb, int cb) {
+  int changed = 0;
+  for (int i = 0; i < t.size; ++i)
+    for (int j = 32; j < 224; ++j)
+      changed += std::abs(luma(shownAt(t, ra, ca, i, j)) - luma(shownAt(u, rb, cb, i, j))) > 40.0;
+  return changed / (t.size * 192.0);
+}
+
+TEST_F(TilesetData, PicturesDrawnAtRandomEveryFrameDoNotFlash) {
+  // BigGrid draws these with a frame chosen at random on every draw, so any
+  // frame may follow any other (and the title's breakup follows the controls
+  // card): from one to the next at most 5 % of the screen may change its
+  // brightness markedly, or the picture strobes.
+  struct Frame {
+    int tile, row, column;
+  };
+  std::vector<std::vector<Frame>> sets;
+  std::vector<Frame> breakup = {{tileTitle, 1, 0}};
+  for (int r = 0; r < tile(tileTitleBreakup).frameRows; ++r) breakup.push_back({tileTitleBreakup, r, 0});
+  std::vector<Frame> end;
+  for (int c = 0; c < tile(tileEndPicture).frameColumns; ++c) end.push_back({tileEndPicture, 0, c});
+  for (const std::vector<Frame>& frames : {breakup, end})
+    for (size_t a = 0; a < frames.size(); ++a)
+      for (size_t b = a + 1; b < frames.size(); ++b) {
+        const Frame& x = frames[a];
+        const Frame& y = frames[b];
+        EXPECT_LE(flashingShare(tile(x.tile), x.row, x.column, tile(y.tile), y.row, y.column), 0.05)
+            << "tile " << x.tile << " (" << x.row << ", " << x.column << ") to tile " << y.tile << " ("
+            << y.row << ", " << y.column << ")";
+      }
+}
+
 TEST_F(TilesetData, MazeWallStandsOnABrightFloorLineWithNoBlack) {
   // The maze's floor and sky are black: black mortar would make the wall float.
   // Its bottom row is the floor line, brighter than anything else on the face,
@@ -333,15 +369,17 @@ TEST_F(TilesetData, MazeWallStandsOnABrightFloorLineWithNoBlack) {
 }
 
 TEST_F(TilesetData, PadsReadAsPadsNotAsWallsOrFigures) {
-  // SmallGrid2's button, up: a hollow ring, lighter than its room's walls and
-  // in none of their main colour, so it reads as something to step on.
+  // SmallGrid2's button, up: a hollow ring round a small core, lighter than
+  // its room's walls and in none of their main colour, so it reads as
+  // something to step on.
   const Tile& button = tile(tileSmallGrid2Button);
   const uint8_t wallColour = mostCommon(tile(tileSmallGrid2Wall), 0, 0);
   for (int i = 0; i < button.size; ++i)
     for (int j = 0; j < button.size; ++j) {
       const uint8_t v = shownAt(button, 0, 0, i, j);
       const bool middle = i >= 2 && i <= 5 && j >= 2 && j <= 5;
-      if (middle) {
+      const bool core = i >= 3 && i <= 4 && j >= 3 && j <= 4;
+      if (middle && !core) {
         EXPECT_EQ(v, 0) << "the ring is filled at (" << i << ", " << j << ")";
       } else if (v != 0 && v != opaqueBlack) {
         EXPECT_TRUE(v != wallColour && luma(v) > luma(wallColour))
@@ -356,6 +394,43 @@ TEST_F(TilesetData, PadsReadAsPadsNotAsWallsOrFigures) {
     if (v != 0 && v != opaqueBlack) {
       EXPECT_FALSE(heroColour[v]) << "the pad wears the figure's colour " << int(v);
     }
+}
+
+double brightest(const Tile& t, int r, int c) {
+  double most = 0.0;
+  for (int i = 0; i < t.size; ++i)
+    for (int j = 0; j < t.size; ++j) most = std::max(most, luma(shownAt(t, r, c, i, j)));
+  return most;
+}
+
+TEST_F(TilesetData, ButtonsAreTheBrightestThingsInTheirRooms) {
+  // A button, up, is what the player looks for: its core is white, brighter
+  // than the room's walls, floor and start pad, and the wall wears none of
+  // the colours the button adds to its floor (they link it to what it opens).
+  struct Room {
+    int button, wall, floor, pad;
+    const char* name;
+  };
+  const Room rooms[] = {{tileSmallGridButton, tileSmallGridWall, tileSmallGridFloor, tileSmallGridStartPad, "SmallGrid"},
+                        {tileSmallGrid2Button, tileSmallGrid2Wall, tileSmallGrid2Floor, tileSmallGrid2StartPad,
+                         "SmallGrid2"}};
+  for (const Room& room : rooms) {
+    SCOPED_TRACE(room.name);
+    const Tile& button = tile(room.button);
+    const int middle = button.size / 2;
+    EXPECT_EQ(shownAt(button, 0, 0, middle, middle), 6) << "no white core";
+    const double shine = brightest(button, 0, 0);
+    for (int other : {room.wall, room.floor, room.pad})
+      EXPECT_GT(shine, brightest(tile(other), 0, 0)) << "tile " << other << " outshines the button";
+    bool onFloor[17] = {};
+    for (uint8_t v : tile(room.floor).data) onFloor[std::min<int>(v, 16)] = true;
+    bool inWall[17] = {};
+    for (uint8_t v : tile(room.wall).data) inWall[std::min<int>(v, 16)] = true;
+    for (uint8_t v : std::vector<uint8_t>(button.image(0, 0), button.image(0, 0) + button.size * button.size))
+      if (v != 0 && v != opaqueBlack && !onFloor[v]) {
+        EXPECT_FALSE(inWall[v]) << "the wall wears the button's colour " << int(v);
+      }
+  }
 }
 
 TEST_F(TilesetData, WallEdgeRimsLieOnTheSidesTheirMaskNames) {

@@ -28,5 +28,10 @@ expect "$work/4.png" 3 2 0,0,0,255         # bottom right: opaque black
 "$build/tile-icon" "$work/tileset" 0 1 "$work/1.png"
 expect "$work/1.png" 0 0 90,95,5,191
 
+# A square of the frame: its top-right pixel alone, enlarged.
+"$build/tile-icon" "$work/tileset" 0 2 "$work/part.png" 1 0 1
+expect "$work/part.png" 1 1 16,255,16,255
+! "$build/tile-icon" "$work/tileset" 0 2 "$work/out.png" 1 1 2 2>/dev/null || { echo "FAIL: drew a square outside the tile" >&2; exit 1; }
+
 ! "$build/tile-icon" "$work/tileset" 1 32 "$work/none.png" 2>/dev/null || { echo "FAIL: drew a missing tile" >&2; exit 1; }
 echo "ok"

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: MIT
 // PNG with transparency, for the desktop icon.
 //
-//   tile-icon TILESET TILE SIZE OUT.png
+//   tile-icon TILESET TILE SIZE OUT.png [X Y SIDE]
 // Draws frame (0, 0) of TILE upright, as the games draw it (orientation 4),
 // scaled to SIZE x SIZE pixels: whole-pixel enlargement, or the average of each
-// covered block when SIZE is smaller than the tile. Exits 0 on success, 1 when
-// the tileset or the tile is missing or the PNG cannot be written, 2 on bad
-// arguments.
+// covered block when SIZE is smaller than the tile. With X Y SIDE it draws only
+// the SIDE x SIDE square whose top-left corner is (X, Y) of the upright frame
+// (the game's icon is the title card's grid of nine coloured screens). Exits 0
+// on success, 1 when the tileset or the tile is missing or the PNG cannot be
+// written, 2 on bad arguments.
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -43,8 +45,13 @@ void upright(const Tile& tile, int x, int y, int rgba[4]) {
   rgba[3] = 255;
 }
 
-std::vector<uint8_t> render(const Tile& tile, int size) {
-  const int s = tile.size;
+// The square of the upright frame to draw: its top-left corner and side.
+struct Square {
+  int x, y, side;
+};
+
+std::vector<uint8_t> render(const Tile& tile, const Square& square, int size) {
+  const int s = square.side;
   std::vector<uint8_t> out(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -55,7 +62,7 @@ std::vector<uint8_t> render(const Tile& tile, int size) {
       for (int v = y0; v < y1; ++v)
         for (int u = x0; u < x1; ++u) {
           int c[4];
-          upright(tile, u, v, c);
+          upright(tile, square.x + u, square.y + v, c);
           for (int k = 0; k < 3; ++k) sum[k] += c[k] * c[3];  // weighted by coverage
           sum[3] += c[3];
         }
@@ -70,8 +77,8 @@ std::vector<uint8_t> render(const Tile& tile, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: tile-icon TILESET TILE SIZE OUT.png\n");
+  if (argc != 5 && argc != 8) {
+    std::fprintf(stderr, "usage: tile-icon TILESET TILE SIZE OUT.png [X Y SIDE]\n");
     return 2;
   }
   const int index = std::atoi(argv[2]);
@@ -85,7 +92,17 @@ int main(int argc, char** argv) {
   const std::vector<Tile> tiles = parseTileset(data.c_str(), data.size());
   if (index < 0 || index >= static_cast<int>(tiles.size()) || !tiles[static_cast<size_t>(index)].image(0, 0))
     return failure("no tile " + std::string(argv[2]) + " in " + argv[1]);
-  const std::vector<uint8_t> rgba = render(tiles[static_cast<size_t>(index)], size);
+  const Tile& tile = tiles[static_cast<size_t>(index)];
+  Square square{0, 0, tile.size};
+  if (argc == 8) {
+    square = Square{std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])};
+    if (square.side < 1 || square.x < 0 || square.y < 0 || square.x + square.side > tile.size ||
+        square.y + square.side > tile.size) {
+      std::fprintf(stderr, "tile-icon: the square must lie inside the %d-pixel tile\n", tile.size);
+      return 2;
+    }
+  }
+  const std::vector<uint8_t> rgba = render(tile, square, size);
   if (!stbi_write_png(argv[4], size, size, 4, rgba.data(), size * 4))
     return failure(std::string(argv[4]) + ": cannot write");
   return 0;

@@ -12,6 +12,9 @@ namespace synth {
 
 namespace {
 
+// How long before its end a piece has fallen silent, in seconds.
+constexpr double pieceSilence = 0.12;
+
 // Below this fraction of the peak a sound's tail counts as silent.
 constexpr double silentFraction = 0.0005;
 
@@ -155,54 +158,35 @@ StereoBuffer renderOnce(const Sound& sound) {
   return buffer;
 }
 
-// A piece: exactly its bars. What its notes and echoes ring on past the last
-// bar is kept apart as its spill, which the next piece of the sequence
-// carries in its first frames (carrySpills).
-StereoBuffer renderPiece(const Sound& sound, StereoBuffer& spill) {
+// A piece: exactly its bars, ending in silence wherever the player is. Its
+// last beat is a written decay: everything still sounding (notes, echoes and
+// room) fades out along a raised cosine that reaches silence pieceSilence
+// seconds before the end, so no piece rings on into the next and a player
+// slower than the tune hears a phrase end rather than a cut.
+StereoBuffer renderPiece(const Sound& sound) {
   const double spb = sound.secondsPerBeat();
   const size_t frames = static_cast<size_t>(std::lround(sound.length * spb * sampleRate));
-  double end = sound.length * spb;
-  for (const Note& note : sound.notes)
-    end = std::max(end, (note.start + note.length) * spb +
-                            releaseSeconds(sound.instruments[note.instrument]));
-  end = std::min(end + effectTailSeconds(sound), sound.length * spb + sound.maxTail);
-  StereoBuffer buffer(std::max(frames, static_cast<size_t>(std::ceil(end * sampleRate))));
+  StereoBuffer buffer(frames);
   renderNotes(sound, 0, 1, buffer);
   applyBus(sound, buffer);
-  spill = StereoBuffer(buffer.frames() - frames);
-  for (size_t i = 0; i < spill.frames(); ++i) {
-    spill.left[i] = buffer.left[frames + i];
-    spill.right[i] = buffer.right[frames + i];
+  const size_t silent = std::min(frames, static_cast<size_t>(pieceSilence * sampleRate));
+  const size_t fade = std::min(frames - silent, static_cast<size_t>(spb * sampleRate));
+  for (size_t i = 0; i < frames; ++i) {
+    const size_t fromEnd = frames - 1 - i;
+    double gain = 1.0;
+    if (fromEnd < silent) {
+      gain = 0.0;
+    } else if (fromEnd < silent + fade) {
+      const double x = static_cast<double>(fromEnd - silent) / static_cast<double>(fade);  // 1 at the fade's start
+      gain = 0.5 - 0.5 * std::cos(M_PI * x);
+    }
+    buffer.left[i] *= static_cast<float>(gain);
+    buffer.right[i] *= static_cast<float>(gain);
   }
-  buffer.left.resize(frames);
-  buffer.right.resize(frames);
   return buffer;
 }
 
-int16_t toSample(double value) {
-  return static_cast<int16_t>(std::lround(std::clamp(value, -32767.0, 32767.0)));
-}
-
 }  // namespace
-
-void carrySpills(const std::vector<RenderedSound*>& sequence) {
-  for (size_t k = 0; k + 1 < sequence.size(); ++k) {
-    const std::vector<float>& spill = sequence[k]->spill;
-    std::vector<int16_t>& next = sequence[k + 1]->samples;
-    for (size_t i = 0; i < spill.size() && i < next.size(); ++i) next[i] = toSample(next[i] + double{spill[i]});
-  }
-  // The last piece has no successor: it fades over its last 50 ms, so that it
-  // ends in silence however it was written.
-  if (sequence.empty()) return;
-  RenderedSound& last = *sequence.back();
-  const size_t frames = last.frames();
-  const size_t fade = std::min(frames, static_cast<size_t>(0.05 * sampleRate));
-  for (size_t i = 0; i < fade; ++i)
-    for (int c = 0; c < 2; ++c) {
-      int16_t& s = last.samples[2 * (frames - 1 - i) + c];
-      s = toSample(s * (static_cast<double>(i) / static_cast<double>(fade)));
-    }
-}
 
 int RenderedSound::peak() const {
   int peak = 0;
@@ -211,11 +195,10 @@ int RenderedSound::peak() const {
 }
 
 RenderedSound renderSound(const Sound& sound) {
-  StereoBuffer spill;
   const StereoBuffer buffer = sound.kind == SoundKind::Loop    ? renderLoop(sound)
-                              : sound.kind == SoundKind::Piece ? renderPiece(sound, spill)
+                              : sound.kind == SoundKind::Piece ? renderPiece(sound)
                                                                : renderOnce(sound);
-  const double rawPeak = std::max(bufferPeak(buffer, 0, buffer.frames()), bufferPeak(spill, 0, spill.frames()));
+  const double rawPeak = bufferPeak(buffer, 0, buffer.frames());
   if (!(rawPeak > 0)) throw ScriptError(sound.name + ": renders as silence");
   const double scale = sound.peak / rawPeak;
   RenderedSound out;
@@ -226,11 +209,6 @@ RenderedSound renderSound(const Sound& sound) {
   for (size_t i = 0; i < buffer.frames(); ++i) {
     out.samples[2 * i] = static_cast<int16_t>(std::lround(buffer.left[i] * scale));
     out.samples[2 * i + 1] = static_cast<int16_t>(std::lround(buffer.right[i] * scale));
-  }
-  out.spill.resize(spill.frames() * 2);
-  for (size_t i = 0; i < spill.frames(); ++i) {
-    out.spill[2 * i] = static_cast<float>(spill.left[i] * scale);
-    out.spill[2 * i + 1] = static_cast<float>(spill.right[i] * scale);
   }
   return out;
 }

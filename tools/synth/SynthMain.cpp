@@ -103,7 +103,7 @@ void onEveryCore(size_t count, Work work) {
   for (std::thread& t : pool) t.join();
 }
 
-// Renders all sounds, lets each piece ring on into the next and encodes them,
+// Renders all sounds and encodes them,
 // on every core; returns false on any failure.
 bool renderAll(const std::vector<Sound>& sounds, const fs::path& outDir,
                std::vector<RenderedSound>& rendered) {
@@ -123,9 +123,6 @@ bool renderAll(const std::vector<Sound>& sounds, const fs::path& outDir,
     }
   });
   if (!ok) return false;
-  std::vector<RenderedSound*> sequence;
-  for (int32_t id : levelSequenceIds) sequence.push_back(&rendered[static_cast<size_t>(id)]);
-  carrySpills(sequence);
   onEveryCore(sounds.size(), [&](size_t i) {
     // Written aside and renamed, so a failed run never leaves a half file behind.
     const fs::path final = outDir / (sounds[i].name + ".ogg");
