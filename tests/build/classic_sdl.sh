@@ -66,21 +66,7 @@ case $mode in
     start_xvfb 800 600
     (cd "$WORK" && LD_LIBRARY_PATH=$lib exec "$build/quorvel") &
     GAME_PID=$!
-    for _ in $(seq 100); do
-      xdotool search --name '^quorvel$' >/dev/null 2>&1 && break
-      if ! kill -0 "$GAME_PID" 2>/dev/null; then
-        wait_game_status
-        fail "under classic SDL the game ended with status $GAME_STATUS before it opened a window"
-      fi
-      sleep 0.1
-    done
-    wait_window
-    sleep 1
-    screenshot "$WORK/title.png"
-    "$IMAGE_CHECK" colours "$WORK/title.png" 1000 || fail "the title does not show under classic SDL"
-    key Escape
-    wait_game_status
-    [ "$GAME_STATUS" = 0 ] || fail "under classic SDL, Escape ended the game with status $GAME_STATUS"
+    title_then_escape "under classic SDL"
     echo "the game runs under classic SDL 1.2"
     ;;
   *) echo "usage: classic_sdl.sh compile|start SOURCE_DIR BUILD_DIR" >&2; exit 2 ;;

@@ -93,21 +93,7 @@ as_player() {
     PATH=/usr/local/bin:/usr/bin:/bin:/usr/games SDL_AUDIODRIVER=dummy \
     sh -c "cd /home/player && exec $command" &
   GAME_PID=$!
-  for _ in $(seq 100); do
-    xdotool search --name '^quorvel$' >/dev/null 2>&1 && break
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      wait_game_status
-      fail "$1: the game ended with status $GAME_STATUS before it opened a window"
-    fi
-    sleep 0.1
-  done
-  wait_window
-  sleep 1.5
-  screenshot "$WORK/title.png"
-  "$IMAGE_CHECK" colours "$WORK/title.png" 1000 || fail "$1: the title does not show"
-  key Escape
-  wait_game_status
-  [ "$GAME_STATUS" = 0 ] || fail "$1: Escape ended the game with status $GAME_STATUS"
+  title_then_escape "$1"
   echo "$1: the title showed and Escape ended the game with status 0"
 }
 as_player "with the compatibility library"

@@ -86,13 +86,7 @@ command=$(sed -n 's/^Exec=//p' "$desktop")
 start_xvfb 800 600
 (cd "$WORK" && PATH=$root/usr/games:$PATH SDL_AUDIODRIVER=bogus exec $command) &
 GAME_PID=$!
-wait_window
-sleep 1.5
-screenshot "$WORK/title.png"
-"$IMAGE_CHECK" colours "$WORK/title.png" 1000 || fail "the title does not show"
-key Escape
-wait_game_status
-[ "$GAME_STATUS" = 0 ] || fail "Escape ended the installed game with status $GAME_STATUS"
+title_then_escape "the installed game"
 
 # The game copied away from its tree finds no data beside it: it uses the
 # installed folder (/usr/share/games/quorvel/dat/, shown here by laying the

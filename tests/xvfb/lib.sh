@@ -40,14 +40,32 @@ start_game() {
   GAME_PID=$!
 }
 
-# wait_window: waits until the game's window exists.
+# wait_window [WHAT]: waits until the game's window exists; fails, with the
+# game's status, if it ends first. WHAT names the run in the messages.
 wait_window() {
+  local what=${1:+$1: }
   for _ in $(seq 100); do
     if xdotool search --name '^quorvel$' >/dev/null 2>&1; then return 0; fi
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before it opened a window"
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait_game_status
+      fail "${what}the game ended with status $GAME_STATUS before it opened a window"
+    fi
     sleep 0.1
   done
-  fail "no window appeared"
+  fail "${what}no window appeared"
+}
+
+# title_then_escape [WHAT]: the game started last shows its window and the
+# title's colours, and Escape ends it with status 0.
+title_then_escape() {
+  local what=${1:+$1: }
+  wait_window "${1:-}"
+  sleep 1.5
+  screenshot "$WORK/title.png"
+  "$IMAGE_CHECK" colours "$WORK/title.png" 1000 || fail "${what}the title does not show"
+  key Escape
+  wait_game_status
+  [ "$GAME_STATUS" = 0 ] || fail "${what}Escape ended the game with status $GAME_STATUS"
 }
 
 # wait_game_status: waits (at most 20 s) for the game to end and sets
