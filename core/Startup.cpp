@@ -10,6 +10,7 @@
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
+#include "core/Game.h"
 #include "core/GameFactory.h"
 #include "core/GameRandom.h"
 #include "core/MainLoop.h"
@@ -117,6 +118,11 @@ void init() {
 
 void shutdown() {
   closeAudio();
+  // With the mixer stopped nothing reads the games: a run that ends by the
+  // window's close button hands back what it holds, as one ended by Escape
+  // never needs to (that end leaves at once).
+  for (Game* g : gameList) delete g;
+  gameList.clear();
   platformQuit();
 }
 

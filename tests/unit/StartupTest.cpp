@@ -115,3 +115,13 @@ TEST(Startup, CreatesTheFirstGameInsetAndGlidingOutward) {
   EXPECT_EQ(gameList[0]->targetViewport, (Rect{0, 0, 1024, 768}));
   EXPECT_EQ(gameCount, 1);
 }
+
+// The window's close button ends the main loop and the program returns from
+// main, so the leak check at exit sees what shutdown left: it hands back the
+// games (Escape leaves at once and needs not).
+TEST(Startup, ShutdownHandsBackTheGames) {
+  ASSERT_EQ(startupStatus(headless::Config(), dataWithTileset()), -1);
+  ASSERT_EQ(gameList.size(), 1u);
+  shutdown();
+  EXPECT_TRUE(gameList.empty());
+}

@@ -33,7 +33,13 @@ for screen in 1280x720 2560x1080 1024x768; do
   width=${screen%x*} height=${screen#*x}
   start_xvfb "$width" "$height"
 
-  run_window "$width" "$height" 800x600 stretch --window=800x600
+  # The close button ends the run by returning from main, so a sanitizer
+  # build checks for leaks at exit. SDL 2 keeps a few small blocks of its X11
+  # modules after SDL_Quit, allocated in modules it has unloaded by then, which
+  # the check can neither name nor be told to pass; the game's own part of
+  # this end is checked by StartupTest (shutdown hands back the games).
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    run_window "$width" "$height" 800x600 stretch --window=800x600
   "$BUILD/close-window" "$(xdotool search --name '^quorvel$' | head -n1)"
   wait_game_status
   [ "$GAME_STATUS" = 0 ] || fail "$screen: the close button ended with status $GAME_STATUS"
