@@ -4,9 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
-#ifndef __EMSCRIPTEN__
 #include <thread>
-#endif
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
@@ -40,26 +38,15 @@ void setupDisplay() {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__
 std::thread asideThread;
-#endif
 
 }  // namespace
 
 bool startAside(const std::function<void()>& work) {
-#ifdef __EMSCRIPTEN__
-  (void)work;
-  return false;  // no threads there: the caller does the work itself
-#else
   return startThread(asideThread, work);
-#endif
 }
 
-void joinAside() {
-#ifndef __EMSCRIPTEN__
-  asideThread.join();
-#endif
-}
+void joinAside() { asideThread.join(); }
 
 void init() {
   seedGameRandom(platformRandomSeed());

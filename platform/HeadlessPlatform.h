@@ -26,6 +26,7 @@ struct Config {
   bool videoFails = false;    // platformInitVideo fails
   bool noVisibleMode = false; // platformSetVideoMode finds no visible mode
   bool audioFails = false;    // platformOpenAudio fails
+  bool noThreads = false;     // platformCanStartThreads says no, as in the page
 };
 
 // The simulated device's rate, in frames per second.
