@@ -5,7 +5,7 @@
 
 constexpr int keyEscape = 27;
 constexpr int keySpace = 32;
-constexpr int keyA = 97, keyD = 100, keyS = 115, keyW = 119;
+constexpr int keyA = 97, keyD = 100, keyP = 112, keyS = 115, keyW = 119;  // P pauses and resumes
 constexpr int keyArrowUp = 273, keyArrowDown = 274, keyArrowRight = 275, keyArrowLeft = 276;
 constexpr int firstModifierKey = 303, lastModifierKey = 308;  // shifts, ctrls, alts
 
