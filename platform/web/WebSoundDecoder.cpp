@@ -1,29 +1,32 @@
-// WebVorbisDecoder.cpp -- the browser build's decoder: stb_vorbis, compiled into the page,
+// WebSoundDecoder.cpp -- the page's sounds, decoded by the browser's own
 // SPDX-License-Identifier: MIT
-// decodes one Ogg Vorbis file whole into the bank's frames.
-#include <cstdlib>
+// decoder (WebLoad.js), taken into the bank's frames.
+#include <emscripten.h>
+
 #include <string>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include "audio/SampleBank.h"
+#include "platform/web/WebPlatform.h"
 
+void webRequestSound(const std::string& path) {
+  EM_ASM({ quorvelSounds.request(UTF8ToString($0)); }, path.c_str());
+}
+
+bool webSoundReady(const std::string& path) {
+  return EM_ASM_INT({ return quorvelSounds.ready(UTF8ToString($0)) ? 1 : 0; }, path.c_str()) != 0;
+}
+
+// Asked of a sound not yet decoded it starts the decoding and gives no frames;
+// the page's loop asks only once webSoundReady says yes.
 SampleFrames loadSampleFile(const std::string& path) {
-  int channels = 0;
-  short* buffer = nullptr;
-  const int n = stb_vorbis_decode_filename(path.c_str(), &channels, nullptr, &buffer);
+  webRequestSound(path);
+  const double available =
+      EM_ASM_DOUBLE({ return quorvelSounds.frames(UTF8ToString($0)); }, path.c_str());
   SampleFrames frames;
-  // A stream of no frames still comes with a buffer; a failure comes with none.
-  if (n > 0 && channels > 0 && buffer) {
-    frames.resize(static_cast<size_t>(n));
-    // The buffer holds channels values per frame, interleaved.
-    const int rightChannel = channels >= 2 ? 1 : 0;
-    for (size_t k = 0; k < frames.size(); ++k) {
-      const short* frame = buffer + k * static_cast<size_t>(channels);
-      frames[k] = StereoFrame{frame[0], frame[rightChannel]};
-    }
-  }
-  std::free(buffer);
+  // As long a sound as the desktop's decoder keeps, and no longer.
+  const size_t n = available < static_cast<double>(maxSampleFrames) ? static_cast<size_t>(available)
+                                                                      : maxSampleFrames;
+  frames.resize(n);
+  EM_ASM({ quorvelSounds.take(UTF8ToString($0), $1, $2); }, path.c_str(), frames.data(), n);
   return frames;
 }
