@@ -39,6 +39,7 @@ var quorvelSounds = {
   // path -> null while decoding; then an Int16Array (empty when it failed).
   decoded: {},
   maxSeconds: 600,
+  context: null,
 
   // The length the file's last Ogg page claims, in seconds (Infinity when it
   // cannot be read): read before decoding, so that a file claiming hours is
@@ -75,11 +76,11 @@ var quorvelSounds = {
     }
     if (typeof OfflineAudioContext === 'undefined' || !(sounds.claimedSeconds(bytes) <= sounds.maxSeconds))
       return fail();
-    var context;
     try {
-      context = new OfflineAudioContext(2, 1, 22050);
+      // One context for all: making one is not free.
+      sounds.context = sounds.context || new OfflineAudioContext(2, 1, 22050);
       // The decoder takes the buffer for its own: it gets a copy.
-      context.decodeAudioData(bytes.slice().buffer).then(function(audio) {
+      sounds.context.decodeAudioData(bytes.slice().buffer).then(function(audio) {
         var left = audio.getChannelData(0);
         var right = audio.getChannelData(audio.numberOfChannels >= 2 ? 1 : 0);
         var n = audio.length;

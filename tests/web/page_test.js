@@ -35,8 +35,10 @@ async function playLevelZero(browser, what, url, before = () => {}) {
   const {page, errors} = await openPage(browser, url, {
     before: {fn: (t, b) => { window.quorvelKeyScript = t; (0, eval)(`(${b})()`); }, args: [levelZero, String(before)]}});
   const silent = await silentSounds(page, 60000);
-  await page.waitForFunction(() => quorvelScriptReport.done || document.body.dataset.exitStatus !== undefined,
-                             {timeout: 60000, polling: 100});
+  for (const until = Date.now() + 60000; Date.now() < until;) {
+    if (await page.evaluate(() => quorvelScriptReport.done || document.body.dataset.exitStatus !== undefined)) break;
+    await new Promise(resolve => setTimeout(resolve, 200));
+  }
   const report = await page.evaluate(() => quorvelScriptReport);
   console.log(`${what}: ${report.checked} checks, ${report.failures.length} failed, ` +
               `silent: ${silent ? silent.join(' ') || 'none' : 'never all loaded'}`);

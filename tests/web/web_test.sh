@@ -20,6 +20,9 @@ if grep -q quorvelScriptReport "$work/build/page/quorvel.js"; then
   exit 1
 fi
 
+# How long a sound file says it lasts, checked before the page decodes it.
+node "$source_dir/tests/web/load_test.js" "$source_dir/platform/web/WebLoad.js" "$data_dir/samples"
+
 # A data package whose sound "start" is cut to a third and "step0" has a
 # flipped bit in every 64th byte: the page must play on with them silent.
 damaged="$work/damaged-sounds"
