@@ -3,14 +3,15 @@
 // from a key script by the page itself with every check of the script, the
 // colours of its pictures, every sound decoded, the exit statuses the page
 // shows, a data package with damaged sounds that plays on with them silent,
-// and a gamepad steering the first game.
-// Usage: node page_test.js PAGE_FOLDER KEY_SCRIPT OUT_FOLDER [DAMAGED_DATA_FOLDER]
+// and a gamepad steering the first game, on the test page; and Escape on the
+// player's page, which has no script player.
+// Usage: node page_test.js TEST_PAGE_FOLDER KEY_SCRIPT OUT_FOLDER [DAMAGED_DATA_FOLDER [PLAYER_PAGE_FOLDER]]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const {serve, launch, openPage, exitStatus} = require('./browser.js');
 
-const [pageFolder, scriptFile, outFolder, damagedFolder] = process.argv.slice(2).map(p => path.resolve(p));
+const [pageFolder, scriptFile, outFolder, damagedFolder, playerFolder] = process.argv.slice(2).map(p => path.resolve(p));
 const failures = [];
 const fail = what => { failures.push(what); console.log('FAIL ' + what); };
 
@@ -117,8 +118,8 @@ async function playScript(browser, base) {
 async function expectStatus(browser, what, url, want, options = {}) {
   const {page, errors} = await openPage(browser, url, options);
   if (options.press) {
-    await page.waitForFunction(() => window.quorvelScriptReport && quorvelScriptReport.firstFrameMs,
-                               {timeout: 60000, polling: 50});
+    // Left by the seam on either page once the first frame is shown.
+    await page.waitForFunction(() => window.quorvelFirstFrameMs, {timeout: 60000, polling: 50});
     await page.keyboard.press(options.press);
   }
   const end = await exitStatus(page, 60000);
@@ -131,12 +132,16 @@ async function expectStatus(browser, what, url, want, options = {}) {
 
 (async () => {
   fs.mkdirSync(outFolder, {recursive: true});
-  const server = await serve(pageFolder, damagedFolder ? {'damaged-sounds': damagedFolder} : {});
+  const overlays = {};
+  if (damagedFolder) overlays['damaged-sounds'] = damagedFolder;
+  if (playerFolder) overlays.player = playerFolder;  // every file of the page stands in
+  const server = await serve(pageFolder, overlays);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch();
   try {
     await Promise.all([
       expectStatus(browser, 'Escape', base, 0, {press: 'Escape'}),
+      ...(playerFolder ? [expectStatus(browser, 'Escape on the player\'s page', base + 'player/', 0, {press: 'Escape'})] : []),
       expectStatus(browser, 'no audio context', base, 1, {before: {fn: () => {
         delete window.AudioContext;
         delete window.webkitAudioContext;

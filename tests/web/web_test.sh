@@ -44,6 +44,17 @@ with open(folder + '/step0.ogg', 'wb') as f:
 EOF
 (cd "$damaged" && python3 /usr/share/emscripten/tools/file_packager.py quorvel.data --preload dat@/dat \
   --js-output=quorvel-data.js >/dev/null 2>&1)
+# The page checks its data against the build's size and SHA-256: the doctored
+# package comes with a build.js that describes it, as a build of it would.
+python3 - "$work/build/test-page/build.js" "$damaged" <<'EOF'
+import hashlib, os, re, sys
+build, folder = sys.argv[1], sys.argv[2]
+data = open(os.path.join(folder, 'quorvel.data'), 'rb').read()
+text = open(build).read()
+text = re.sub(r'dataSize: \d+', 'dataSize: %d' % len(data), text)
+text = re.sub(r"dataSha256: '\w+'", "dataSha256: '%s'" % hashlib.sha256(data).hexdigest(), text)
+open(os.path.join(folder, 'build.js'), 'w').write(text)
+EOF
 
 # puppeteer-core as pinned, installed beside the build; it drives the system
 # Chromium and downloads no browser of its own.
@@ -55,4 +66,4 @@ if ! cmp -s "$work/node/package-lock.json" "$work/node/node_modules/.package-loc
 fi
 export NODE_PATH="$work/node/node_modules"
 exec node "$source_dir/tests/web/page_test.js" "$work/build/test-page" \
-  "$source_dir/tests/run/walkthrough.keys" "$work/out" "$damaged"
+  "$source_dir/tests/run/walkthrough.keys" "$work/out" "$damaged" "$work/build/page"
