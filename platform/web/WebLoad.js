@@ -5,13 +5,15 @@
 // runtime (emcc --pre-js), so Module, FS and the run dependencies are at hand.
 
 // The tileset is text that shrinks about forty-fold: the package holds
-// /dat/tileset.gz and the game reads /dat/tileset, written here before main
-// runs. Without the file (no data package) nothing is written and the game
-// ends with its status for a missing tileset.
+// /dat/tileset.gz and the game reads /dat/tileset, written here once the data
+// package is in the file system. main does not wait for it: the first sounds
+// are decoded meanwhile, and start-up waits for both (quorvelTileset.ready).
+// Without the file (no data package) nothing is written and the game ends
+// with its status for a missing tileset.
+var quorvelTileset = {ready: false};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
-  // Held until every preRun has run (the data package's fills the file system).
-  addRunDependency('tileset');
+  // After every preRun has run (the data package's fills the file system).
   Promise.resolve().then(function() {
     var packed;
     try {
@@ -27,7 +29,7 @@ Module['preRun'].push(function() {
     }, function() {
       // A damaged file: no tileset, which the game reports with its status.
     });
-  }).then(function() { removeRunDependency('tileset'); });
+  }).then(function() { quorvelTileset.ready = true; });
 });
 
 // The sounds, decoded off the main thread by the browser (at the game's

@@ -40,7 +40,9 @@ constexpr int steadyPassesPerFrame = 64;
 void frame() {
   if (!started) {
     // Start-up takes the first sounds as it goes: it begins once the browser
-    // has decoded them (or found that they do not decode).
+    // has decoded them (or found that they do not decode) and the page has
+    // expanded the tileset.
+    if (!EM_ASM_INT({ return quorvelTileset.ready ? 1 : 0; })) return;
     for (int id = 0; id < startSampleCount; ++id)
       if (!webSoundReady(soundPath(id))) return;
     started = true;
