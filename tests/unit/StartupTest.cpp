@@ -84,7 +84,9 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
     EXPECT_EQ(Tileset.size(), static_cast<size_t>(tileCount));  // the little file, read in place of the test tiles
     // Without threads no loader runs: the later sounds wait for the seam's own loop.
     waitForSampleLoader();
-    if (threads != usual) EXPECT_EQ(loaderCount, startSampleCount);
+    if (threads != usual) {
+      EXPECT_EQ(loaderCount, startSampleCount);
+    }
     makeThread = usualThread;
   }
 }
