@@ -84,10 +84,6 @@ bool loadNextSample() {
 }
 
 void startSampleLoader() {
-#ifdef __EMSCRIPTEN__
-  // The browser build has no threads: its main loop calls loadNextSample once a pass.
-  return;
-#endif
   waitForSampleLoader();  // a loader of an earlier start-up (tests only) is done first
   // The paths are made here, so that the thread never touches the data
   // folder's string, which the process's exit may already have destroyed.
@@ -102,7 +98,8 @@ void startSampleLoader() {
     }
   };
   // Without a thread the game goes on with the three sounds it has, and the
-  // rest stay silent.
+  // rest stay silent, unless the seam's own loop calls loadNextSample (a
+  // seam that runs no threads does).
   startThread(loaderThread(), std::move(body));
 }
 

@@ -79,8 +79,8 @@ void loadStartSamples();
 // is now. When no thread can be made, nothing is started and nothing is
 // reported: loaderCount stays where it is, the later sounds stay silent and
 // waitForSampleLoader returns at once (the thread is made by startThread,
-// core/ThreadStart.h). In the browser build, which has no threads, it does
-// nothing.
+// core/ThreadStart.h), as on a seam that runs no threads
+// (platformCanStartThreads).
 void startSampleLoader();
 
 // The loader's work on the calling thread, one sound at a time, where threads

@@ -4,9 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
-#ifndef __EMSCRIPTEN__
 #include <thread>
-#endif
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
@@ -42,7 +40,6 @@ void setupDisplay() {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // Made once and never destroyed, as the sound loader's thread is: whatever
 // ends the process while the helper runs (Xlib's exit(1) inside
 // SDL_SetVideoMode when the X server goes away, any exit handler), a joinable
@@ -61,25 +58,17 @@ void joinAsideAtExit() {
   std::thread& thread = asideThread();
   if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
 }
-#endif
 
 }  // namespace
 
 bool startAside(const std::function<void()>& work) {
-#ifdef __EMSCRIPTEN__
-  (void)work;
-  return false;  // no threads there: the caller does the work itself
-#else
   static const bool joinedAtExit = std::atexit(joinAsideAtExit) == 0;
   (void)joinedAtExit;
   return startThread(asideThread(), work);
-#endif
 }
 
 void joinAside() {
-#ifndef __EMSCRIPTEN__
   if (asideThread().joinable()) asideThread().join();
-#endif
 }
 
 void init() {

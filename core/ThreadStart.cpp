@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/Seam.h"
+
 namespace {
 
 std::thread newThread(std::function<void()> body) { return std::thread(std::move(body)); }
@@ -14,11 +16,7 @@ std::thread newThread(std::function<void()> body) { return std::thread(std::move
 std::thread (*makeThread)(std::function<void()> body) = newThread;
 
 bool startThread(std::thread& out, std::function<void()> body) {
-#ifdef __EMSCRIPTEN__
-  (void)out;
-  (void)body;
-  return false;
-#else
+  if (!platformCanStartThreads()) return false;
   try {
     out = makeThread(std::move(body));
   } catch (const std::exception&) {
@@ -26,5 +24,4 @@ bool startThread(std::thread& out, std::function<void()> body) {
     return false;
   }
   return true;
-#endif
 }

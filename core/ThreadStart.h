@@ -8,7 +8,7 @@
 #include <thread>
 
 // Starts body on a new thread in out; false (and out untouched) when no thread
-// can be made, or always in the browser build, which has none. The caller then
+// can be made, or always on a seam that runs none (platformCanStartThreads). The caller then
 // does the work itself or goes without it.
 bool startThread(std::thread& out, std::function<void()> body);
 

@@ -174,6 +174,8 @@ std::string platformDataFolder() {
 
 unsigned platformRandomSeed() { return state().config.seed; }
 
+bool platformCanStartThreads() { return !state().config.noThreads; }
+
 int platformInitVideo() { return state().config.videoFails ? -1 : 0; }
 
 void platformRequestDoubleBuffer() {}

@@ -28,6 +28,7 @@ struct Config {
   bool noVisibleMode = false; // platformSetVideoMode finds no visible mode
   bool audioFails = false;    // platformOpenAudio fails
   Aspect aspect = Aspect::Stretch;  // as the real seam's --aspect
+  bool noThreads = false;     // platformCanStartThreads says no, as in the page
 };
 
 // The simulated device's rate, in frames per second.

@@ -1,8 +1,7 @@
 // SdlPlatform.cpp -- the platform seam on SDL 1.2 and fixed-function OpenGL.
 // SPDX-License-Identifier: MIT
-// With SdlMain.cpp, the only code of the game that includes SDL or OpenGL headers.
-// The browser build compiles it too, with its own video mode, events and nap
-// (platform/web/WebPlatform.cpp) in place of the parts marked below.
+// With SdlMain.cpp, the only code of the desktop game that includes SDL or
+// OpenGL headers. The page has its own seam (platform/web/WebPlatform.cpp).
 #include <SDL.h>
 #include <GL/gl.h>
 
@@ -11,24 +10,21 @@
 #include <ctime>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__
 #include "platform/DataFolder.h"
 #include "platform/PadKeys.h"
 #include "platform/DisplayLoss.h"
-#endif
 #include "platform/Options.h"
 #include "platform/Seam.h"
 
 namespace {
 
-// What the command line asked for (SdlMain.cpp); the browser keeps the defaults.
+// What the command line asked for (SdlMain.cpp).
 Options chosen;
 
 }  // namespace
 
 void platformUseOptions(const Options& options) { chosen = options; }
 
-#ifndef __EMSCRIPTEN__  // data folder: the page has its data at /dat/
 // Where the install puts the data; the build defines both from the install
 // prefix, the second relative to the installed executable's folder.
 #ifndef QUORVEL_INSTALLED_DATA
@@ -42,15 +38,14 @@ std::string platformDataFolder() {
   const std::string unpacked = exe.empty() ? "" : exe + QUORVEL_INSTALLED_DATA_FROM_EXECUTABLE;
   return firstFolder({beside, QUORVEL_INSTALLED_DATA, unpacked}, "dat/");
 }
-#endif
+
+bool platformCanStartThreads() { return true; }
 
 unsigned platformRandomSeed() { return static_cast<unsigned>(std::time(nullptr)); }
 
 int platformInitVideo() {
   const int result = SDL_Init(SDL_INIT_VIDEO);
-#ifndef __EMSCRIPTEN__
   if (result >= 0) watchForLostDisplay();
-#endif
   return result;
 }
 
@@ -62,7 +57,6 @@ void platformDesktopSize(int& width, int& height) {
   height = info ? info->current_h : 0;
 }
 
-#ifndef __EMSCRIPTEN__  // video mode: see platform/web/WebPlatform.cpp
 namespace {
 
 // Drivers that show a player nothing, or only text: without a display classic
@@ -99,9 +93,7 @@ bool platformSetVideoMode(int& width, int& height) {
   height = surface->h;
   return true;
 }
-#endif
 
-#ifndef __EMSCRIPTEN__  // the browser's renderer needs no warming up
 namespace {
 
 // Set when the display is set up: the next nap draws one quad first.
@@ -120,7 +112,6 @@ void drawWarmUpQuad() {
 }
 
 }  // namespace
-#endif
 
 void platformSetupDisplay(int width, int height, const float* quadVertices,
                           const float* quadTexCoords) {
@@ -153,9 +144,7 @@ void platformSetupDisplay(int width, int height, const float* quadVertices,
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glVertexPointer(2, GL_FLOAT, 0, quadVertices);
   glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords);
-#ifndef __EMSCRIPTEN__
   firstNapWarmsUp = true;
-#endif
 }
 
 unsigned platformCreateTexture(const uint8_t* rgb256) {
@@ -186,7 +175,6 @@ void platformPresentGame(unsigned texture, const uint8_t* rgb, int size, const R
 
 void platformSwapBuffers() { SDL_GL_SwapBuffers(); }
 
-#ifndef __EMSCRIPTEN__  // events: see platform/web/WebPlatform.cpp
 namespace {
 
 // The gamepad: the first joystick SDL finds when the game polls first (SDL
@@ -259,9 +247,7 @@ bool platformPollEvent(PlatformEvent& event) {
   event = gamepad.pending[gamepad.next++];
   return true;
 }
-#endif
 
-#ifndef __EMSCRIPTEN__  // the clock and the nap: see platform/web/WebPlatform.cpp
 uint32_t platformTicks() { return SDL_GetTicks(); }
 
 void platformDelay(uint32_t ms) {
@@ -277,7 +263,6 @@ void platformDelay(uint32_t ms) {
   }
   SDL_Delay(ms);
 }
-#endif
 
 namespace {
 

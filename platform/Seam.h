@@ -3,10 +3,11 @@
 //
 // Everything that touches the window, OpenGL, the clock, the keyboard, the
 // audio device or the question of where the data lives goes through these
-// calls. Two implementations exist and one is chosen at link time:
-// SdlPlatform.cpp (the real window, SDL 1.2 and OpenGL) and
-// HeadlessPlatform.cpp (a simulated clock, scripted keys and a record of what
-// is presented, linked by the tests and the tools). Nothing else in the
+// calls. Three implementations exist and one is chosen at link time:
+// SdlPlatform.cpp (the real window, SDL 1.2 and OpenGL), web/WebPlatform.cpp
+// (the page: Emscripten's SDL and WebGL, one thread, the browser's own pace)
+// and HeadlessPlatform.cpp (a simulated clock, scripted keys and a record of
+// what is presented, linked by the tests and the tools). Nothing else in the
 // project includes SDL or OpenGL headers.
 //
 // Every call comes from the main thread, except the audio callback, which the
@@ -37,6 +38,12 @@ std::string platformDataFolder();
 // Called once by start-up (init), first of all: the seed for the game's random
 // generator (the calendar time in the real seam, a fixed value in the headless one).
 unsigned platformRandomSeed();
+
+// Called by start-up and by the sound loader before each starts its helper
+// thread: whether this machine runs threads at all. False in the page, which
+// has one thread; start-up then reads the tileset and the first sounds itself,
+// and the seam's own main loop brings in the other sounds one a frame.
+bool platformCanStartThreads();
 
 // Called by init right after seeding: starts the video subsystem only.
 // Negative on failure (init then ends the process with its own status).

@@ -62,7 +62,8 @@ if [ "${1:-}" = "--bench" ]; then
   mkdir -p build-web/node
   cp tests/web/package.json tests/web/package-lock.json build-web/node/
   (cd build-web/node && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null)
-  NODE_PATH="$PWD/build-web/node/node_modules" exec node bench/web/page_bench.js build-web/page
+  ninja -C build-web test_page
+  NODE_PATH="$PWD/build-web/node/node_modules" exec node bench/web/page_bench.js build-web
 fi
 port=${1:-8080}
 echo "quorvel in the browser: http://127.0.0.1:$port/"

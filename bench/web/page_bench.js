@@ -1,36 +1,68 @@
-// page_bench.js -- what the browser build costs in headless Chromium: the time
+// page_bench.js -- what the browser build costs in headless Chromium: the bytes
 // SPDX-License-Identifier: MIT
-// from navigation to the first frame drawn, and one main-loop pass with nine
-// games (updates, draws, palette conversion and the WebGL uploads and quads).
-// Usage: node page_bench.js PAGE_FOLDER
+// a first visit transfers, the time from navigation to the first frame shown
+// beside a minimal WebGL page's (minimal.html, one textured quad), and one
+// main-loop pass with nine games (updates, draws, palette conversion and the
+// WebGL uploads and quads).
+// Usage: node page_bench.js BUILD_FOLDER   (build-web: its page/ and test-page/)
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const {serve, launch, openPage} = require(path.join(__dirname, '../../tests/web/browser.js'));
 
-const pageFolder = path.resolve(process.argv[2]);
+const buildFolder = path.resolve(process.argv[2]);
 const median = v => v.slice().sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
+// Navigation to the moment the page leaves in quorvelFirstFrameMs; the bytes
+// of every response on the way when counted.
+async function firstFrame(browser, url, countBytes = false) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 792});
+  let bytes = 0;
+  if (countBytes) {
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Network.enable');
+    cdp.on('Network.loadingFinished', e => { bytes += e.encodedDataLength; });
+  }
+  await page.goto(url);
+  while (!await page.evaluate(() => window.quorvelFirstFrameMs !== undefined)) await sleep(20);
+  const ms = await page.evaluate(() => window.quorvelFirstFrameMs);
+  if (countBytes) await sleep(3000);  // the later sounds are in the package already; any stragglers
+  await page.close();
+  return {ms, bytes};
+}
+
 (async () => {
-  const server = await serve(pageFolder);
-  const base = `http://127.0.0.1:${server.address().port}/`;
+  const pageFolder = path.join(buildFolder, 'page');
+  const minimalFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-minimal-'));
+  fs.copyFileSync(path.join(__dirname, 'minimal.html'), path.join(minimalFolder, 'index.html'));
+  const game = await serve(pageFolder);
+  const minimal = await serve(minimalFolder);
+  const gameUrl = `http://127.0.0.1:${game.address().port}/`;
+  const minimalUrl = `http://127.0.0.1:${minimal.address().port}/`;
   const browser = await launch();
-  for (const f of ['quorvel.wasm', 'quorvel.js', 'quorvel.data'])
+  for (const f of ['index.html', 'quorvel.js', 'quorvel.wasm', 'quorvel-data.js', 'quorvel.data'])
     console.log(`${f}: ${Math.round(fs.statSync(path.join(pageFolder, f)).size / 1024)} KB`);
 
-  const firsts = [];
-  for (let i = 0; i < 7; ++i) {
-    const {page} = await openPage(browser, base);
-    while (!await page.evaluate(() => window.quorvelScriptReport && quorvelScriptReport.firstFrameMs))
-      await sleep(50);
-    firsts.push(await page.evaluate(() => quorvelScriptReport.firstFrameMs));
-    await page.close();
-  }
-  console.log(`navigation to first frame: median ${Math.round(median(firsts))} ms ` +
-              `(${firsts.map(Math.round).join(', ')})`);
+  const visit = await firstFrame(browser, gameUrl, true);
+  console.log(`a first visit transfers ${(visit.bytes / 1e6).toFixed(3)} MB (uncompressed server)`);
 
-  const {page} = await openPage(browser, base, {before: {fn: () => { window.quorvelBench = true; }}});
+  // Interleaved, so that both pages meet the same state of the machine.
+  const games = [], minimals = [];
+  for (let i = 0; i < 9; ++i) {
+    games.push((await firstFrame(browser, gameUrl)).ms);
+    minimals.push((await firstFrame(browser, minimalUrl)).ms);
+  }
+  const g = median(games), m = median(minimals);
+  console.log(`navigation to first frame: the game ${Math.round(g)} ms (${games.map(Math.round).join(', ')}), ` +
+              `a minimal WebGL page ${Math.round(m)} ms (${minimals.map(Math.round).join(', ')}): ` +
+              `${(g / m).toFixed(2)}x`);
+
+  const testPage = await serve(path.join(buildFolder, 'test-page'));
+  const {page} = await openPage(browser, `http://127.0.0.1:${testPage.address().port}/`,
+                                {before: {fn: () => { window.quorvelBench = true; }}});
   await sleep(3000);  // the sounds loaded, the glides under way
   const start = await page.evaluate(() => ({n: quorvelScriptReport.ninePasses, ms: quorvelScriptReport.ninePassMs}));
   await sleep(10000);
@@ -39,5 +71,6 @@ const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
   console.log(`one pass with nine games, keys held: ${((end.ms - start.ms) / passes).toFixed(2)} ms ` +
               `(mean of ${passes} drawn passes)`);
   await browser.close();
-  server.close();
+  for (const s of [game, minimal, testPage]) s.close();
+  fs.rmSync(minimalFolder, {recursive: true, force: true});
 })().catch(e => { console.log(e); process.exit(2); });

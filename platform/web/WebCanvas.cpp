@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/WebCanvas.h"
 
-#include <GL/gl.h>
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 
 namespace {

@@ -1,19 +1,27 @@
-// WebMain.cpp -- the browser build's entry: start-up, then one main-loop pass
+// WebMain.cpp -- the browser build's entry: the first sounds decoded, start-up,
 // SPDX-License-Identifier: MIT
-// per animation frame, and the end of the runtime with the exit status.
+// then one main-loop pass per animation frame, and the end of the runtime with
+// the exit status.
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <string>
+
 #include "audio/Audio.h"
 #include "audio/SampleBank.h"
+#include "audio/SampleIds.h"
+#include "core/DataPath.h"
 #include "core/MainLoop.h"
 #include "core/ProcessEnd.h"
 #include "core/Startup.h"
+#include "platform/web/WebPlatform.h"
 #include "platform/web/WebScriptPlayer.h"
 
 namespace {
 
 LoopClock loopClock;
+bool started = false;
+bool laterSoundsAsked = false;
 
 // Escape, the final key and the start-up failures: stop the loop, silence the
 // sound and end the runtime with the status, which the page shows.
@@ -23,13 +31,34 @@ void endInBrowser(int status) {
   emscripten_force_exit(status);
 }
 
+std::string soundPath(int id) { return dataPath(std::string("samples/") + sampleNames[id] + ".ogg"); }
+
 // Passes in one animation frame on the steady clock: enough to reach the next
 // drawn frame (the naps are 1 ms, a tick 25 ms).
 constexpr int steadyPassesPerFrame = 64;
 
 void frame() {
-  // No loader thread here: the sounds still missing come in one a frame.
-  loadNextSample();
+  if (!started) {
+    // Start-up takes the first sounds as it goes: it begins once the browser
+    // has decoded them (or found that they do not decode) and the page has
+    // expanded the tileset.
+    if (!EM_ASM_INT({ return quorvelTileset.ready ? 1 : 0; })) return;
+    for (int id = 0; id < startSampleCount; ++id)
+      if (!webSoundReady(soundPath(id))) return;
+    started = true;
+    init();
+    scriptStart();
+    loopClock = startLoopClock();
+  }
+  // The other sounds are decoded once the first frame is on the screen, and
+  // come into the bank one a frame as they are ready (the page has no loader
+  // thread).
+  if (!laterSoundsAsked && webFirstFrameShown()) {
+    laterSoundsAsked = true;
+    for (int id = startSampleCount; id < sampleCount; ++id) webRequestSound(soundPath(id));
+  }
+  if (laterSoundsAsked && loaderCount < sampleCount && webSoundReady(soundPath(loaderCount)))
+    loadNextSample();
   const int passes = scriptOnSteadyClock() ? steadyPassesPerFrame : 1;
   for (int i = 0; i < passes; ++i) {
     scriptBeforePass(loopClock);
@@ -43,9 +72,7 @@ void frame() {
 
 int main() {
   onProcessEnd = endInBrowser;
-  init();
-  scriptStart();
-  loopClock = startLoopClock();
+  for (int id = 0; id < startSampleCount; ++id) webRequestSound(soundPath(id));
   // 0: at the browser's frame rate; true: main ends here, the runtime lives on.
   emscripten_set_main_loop(frame, 0, 1);
   return 0;

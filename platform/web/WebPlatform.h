@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // From now on platformTicks is a clock that only the main loop's naps move on,
 // as in the headless seam: a replayed key script then meets the same ticks at
@@ -14,3 +15,12 @@ void webUseSteadyClock();
 // (a key script's "stall"); the next pass then runs all of it. The real clock
 // cannot be made to jump, so there it does nothing.
 void webStallSteadyClock(uint32_t ms);
+
+// Starts the browser's decoding of the sound file at path (once; again asked,
+// nothing happens). The game takes its frames with loadSampleFile.
+void webRequestSound(const std::string& path);
+// True once the sound at path is decoded, or known not to decode.
+bool webSoundReady(const std::string& path);
+
+// True once the first frame has been shown.
+bool webFirstFrameShown();

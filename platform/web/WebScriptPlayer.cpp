@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "audio/Audio.h"
+#include "audio/SampleBank.h"
+#include "audio/SampleIds.h"
 #include "core/CoreState.h"
 #include "core/Game.h"
 #include "core/GameFactory.h"
@@ -36,6 +38,17 @@ std::vector<std::string> pendingShots;  // checked on the next drawn frame
 int32_t ticksBeforePass = 0;
 bool firstFrameSeen = false;
 bool benchmarking = false;
+bool soundsReported = false;
+
+// Once every sound is in the bank: their count, and the names of those that
+// came out silent (no frames), for the test of damaged sound files.
+void reportSounds() {
+  if (soundsReported || loaderCount < sampleCount) return;
+  soundsReported = true;
+  for (int id = 0; id < sampleCount; ++id)
+    if (SampleBank[id].empty()) EM_ASM({ quorvelScriptReport.silent.push(UTF8ToString($0)); }, sampleNames[id]);
+  EM_ASM({ quorvelScriptReport.soundsLoaded = $0; }, loaderCount);
+}
 
 void report(const std::string& what) {
   EM_ASM({ quorvelScriptReport.failures.push(UTF8ToString($0)); }, what.c_str());
@@ -59,6 +72,8 @@ int domKeyCode(int key) {
 void sendKey(bool down, int key) {
   EM_ASM(
       {
+        // A page test may take some keys over, to play them on a gamepad.
+        if (globalThis.quorvelKeysToPad && quorvelKeysToPad($0 != 0, $1)) return;
         var event = new KeyboardEvent($0 ? 'keydown' : 'keyup', {bubbles: true, cancelable: true});
         Object.defineProperty(event, 'keyCode', {value: $1});
         Object.defineProperty(event, 'which', {value: $1});
@@ -126,7 +141,8 @@ void scriptStart() {
   // (Parentheses keep the object's commas from the macro.)
   EM_ASM({
     globalThis.quorvelScriptReport = ({failures: [], shots: [], checked: 0, done: false,
-                                       firstFrameMs: null, ninePasses: 0, ninePassMs: 0});
+                                       firstFrameMs: null, ninePasses: 0, ninePassMs: 0,
+                                       soundsLoaded: 0, silent: []});
   });
   benchmarking = EM_ASM_INT({ return typeof quorvelBench !== 'undefined' ? 1 : 0; }) != 0;
   if (benchmarking) startBenchmark();
@@ -147,6 +163,7 @@ bool scriptOnSteadyClock() { return steadyClock; }
 
 void scriptBeforePass(const LoopClock& clock) {
   ticksBeforePass = tickCount;
+  reportSounds();
   if (!originSet) {
     originSet = true;
     origin = clock.lastTicks;  // script times count from the start of the loop

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "audio/Audio.h"
+#include "audio/SampleBank.h"
 #include "core/CoreState.h"
 #include "core/DataPath.h"
 #include "core/ProcessEnd.h"
@@ -61,22 +62,31 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
   EXPECT_FALSE(headless::displaySetUp());  // no GL state was touched
   EXPECT_EQ(startupStatus(noAudio, good), exitAudioDevice);
   // The tileset and the first sounds are read on a helper thread while the
-  // display comes up, or after it when no thread can be made; either way the
-  // statuses keep their order, and a run that ends early has waited for the
-  // helper (one left running would end the next start-up at once).
+  // display comes up, or after it when no thread can be made or the seam runs
+  // none; either way the statuses keep their order, and a run that ends early
+  // has waited for the helper (one left running would end the next start-up
+  // at once).
   const auto usualThread = makeThread;
-  for (bool threads : {true, false}) {
-    SCOPED_TRACE(threads ? "tileset on a helper thread" : "no thread");
-    if (!threads)
+  enum Threads { usual, noRoom, seamHasNone };
+  for (Threads threads : {usual, noRoom, seamHasNone}) {
+    SCOPED_TRACE(threads == usual ? "tileset on a helper thread" : threads == noRoom ? "no thread" : "no threads on the seam");
+    if (threads == noRoom)
       makeThread = [](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       };
-    EXPECT_EQ(startupStatus(noVideo, missing), exitVideoInit);
-    EXPECT_EQ(startupStatus(noMode, missing), exitNoDisplay);
-    EXPECT_EQ(startupStatus(fine, missing), exitNoTileset);
-    EXPECT_EQ(startupStatus(noAudio, missing), exitAudioDevice);
-    EXPECT_EQ(startupStatus(fine, good), -1);
+    headless::Config video = noVideo, mode = noMode, ok = fine, audio = noAudio;
+    for (headless::Config* c : {&video, &mode, &ok, &audio}) c->noThreads = threads == seamHasNone;
+    EXPECT_EQ(startupStatus(video, missing), exitVideoInit);
+    EXPECT_EQ(startupStatus(mode, missing), exitNoDisplay);
+    EXPECT_EQ(startupStatus(ok, missing), exitNoTileset);
+    EXPECT_EQ(startupStatus(audio, missing), exitAudioDevice);
+    EXPECT_EQ(startupStatus(ok, good), -1);
     EXPECT_EQ(Tileset.size(), static_cast<size_t>(tileCount));  // the little file, read in place of the test tiles
+    // Without threads no loader runs: the later sounds wait for the seam's own loop.
+    waitForSampleLoader();
+    if (threads != usual) {
+      EXPECT_EQ(loaderCount, startSampleCount);
+    }
     makeThread = usualThread;
   }
 }

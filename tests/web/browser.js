@@ -11,15 +11,23 @@ const puppeteer = require('puppeteer-core');
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png'};
 
-// Serves folder on 127.0.0.1; under /without-data/ the same page finds no data package.
-function serve(folder) {
+// Serves folder on 127.0.0.1; under /without-data/ the same page finds no data
+// package; under each /NAME/ of overlays the files of overlays[NAME] stand in
+// for the page's own of the same name.
+function serve(folder, overlays = {}) {
   const server = http.createServer((req, res) => {
     let url = decodeURIComponent(req.url.split('?')[0]);
     const withoutData = url.startsWith('/without-data/');
     if (withoutData) url = url.slice('/without-data'.length);
     if (url.endsWith('/')) url += 'index.html';
-    const file = path.join(folder, path.normalize(url));
-    if (!file.startsWith(folder) || (withoutData && file.endsWith('.data')) || !fs.existsSync(file)) {
+    let from = folder;
+    for (const [name, over] of Object.entries(overlays))
+      if (url.startsWith(`/${name}/`)) {
+        url = url.slice(name.length + 1);
+        if (fs.existsSync(path.join(over, path.normalize(url)))) from = over;
+      }
+    const file = path.join(from, path.normalize(url));
+    if (!file.startsWith(from) || (withoutData && file.endsWith('.data')) || !fs.existsSync(file)) {
       res.writeHead(404);
       res.end();
       return;

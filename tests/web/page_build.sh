@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# page_build.sh -- builds the page with Emscripten into WORK_DIR/build/page,
-# its zip for static hosts (scripts/web.sh --pack) into WORK_DIR/quorvel-web.zip
-# and puppeteer-core (as pinned) into WORK_DIR/node, for the page's own tests;
-# with a test script named, runs that script on the page and the zip instead.
+# page_build.sh -- builds the page and the test page (the same page with the
+# key script player, which the page's own tests drive) with Emscripten into
+# WORK_DIR/build, the test page's zip for static hosts (scripts/web.sh --pack,
+# as --dist packs the page) into WORK_DIR/quorvel-web.zip and puppeteer-core
+# (as pinned) into WORK_DIR/node; with a test script named, runs that script
+# on the test page and the zip instead.
 # Usage: page_build.sh SOURCE_DIR DATA_DIR WORK_DIR [TEST.js]
 set -euo pipefail
 source_dir=${1:?source folder}
@@ -19,14 +21,14 @@ if [ -n "$test" ]; then
     exit 77
   fi
   export NODE_PATH="$work/node/node_modules"
-  exec node "$source_dir/tests/web/$test" "$work/build/page" "$work/quorvel-web.zip"
+  exec node "$source_dir/tests/web/$test" "$work/build/test-page" "$work/quorvel-web.zip"
 fi
 
 "$source_dir/scripts/install-deps.sh" --if-missing
 export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript tools
 emcmake cmake -S "$source_dir/platform/web" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUORVEL_DATA="$data_dir" >/dev/null
-ninja -C "$work/build" >/dev/null
-"$source_dir/scripts/web.sh" --pack "$work/build/page" "$work/quorvel-web.zip"
+ninja -C "$work/build" all test_page >/dev/null
+"$source_dir/scripts/web.sh" --pack "$work/build/test-page" "$work/quorvel-web.zip"
 
 install_puppeteer "$source_dir" "$work"
