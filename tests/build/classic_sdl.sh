@@ -57,15 +57,26 @@ case $mode in
     fetch libsdl1.2debian libcaca0
     lib=$cache/root/usr/lib/$(gcc -print-multiarch)
     . "$source_dir/tests/xvfb/lib.sh" "$build"
-    export SDL_AUDIODRIVER=dummy
+    export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
     loaded=$(LD_LIBRARY_PATH=$lib ldd "$build/quorvel" | sed -n 's/^\tlibSDL-1.2.so.0 => \([^ ]*\).*/\1/p')
     [ "$loaded" = "$lib/libSDL-1.2.so.0" ] || fail "the game would load $loaded, not classic SDL"
     real=$(readlink -f "$loaded")
     dpkg-deb -c "$(compgen -G "$cache/libsdl1.2debian_*.deb" | head -n 1)" \
       | grep "/${real##*/}\$" >/dev/null || fail "$real is not from libsdl1.2debian"
     start_xvfb 800 600
-    (cd "$WORK" && LD_LIBRARY_PATH=$lib exec "$build/quorvel") &
-    GAME_PID=$!
+    # Classic SDL's X11 video now and then fails to start here (status 4 at
+    # once, about one start in fifteen; never seen with the compatibility
+    # library): such a start is tried again, at most three in all.
+    for attempt in 1 2 3; do
+      (cd "$WORK" && LD_LIBRARY_PATH=$lib exec "$build/quorvel") &
+      GAME_PID=$!
+      sleep 0.5
+      kill -0 "$GAME_PID" 2>/dev/null && break
+      wait_game_status
+      [ "$GAME_STATUS" = 4 ] || fail "under classic SDL the game ended with status $GAME_STATUS before it opened a window"
+      echo "start $attempt: classic SDL's video did not start (status 4)"
+      GAME_PID=""
+    done
     title_then_escape "under classic SDL"
     echo "the game runs under classic SDL 1.2"
     ;;

@@ -11,7 +11,7 @@ for screen in 1280x720 2560x1080 1024x768; do
   start_xvfb "$width" "$height"
   start_game_with --aspect=keep
   wait_window
-  sleep 1.5
+  wait_first_frame
   screenshot "$WORK/kept.png"
   kept_area "$width" "$height"
   crop "$WORK/kept.png" "$AREA_X" "$AREA_Y" "$AREA_W" "$AREA_H" "$WORK/area.png"
@@ -26,7 +26,7 @@ for screen in 1280x720 2560x1080 1024x768; do
     # the name reaches into the 160 columns the bars take when kept.
     start_game
     wait_window
-    sleep 1.5
+    wait_first_frame
     screenshot "$WORK/stretched.png"
     check_title "$WORK/stretched.png" || fail "without options the title is not stretched over the screen"
     crop "$WORK/stretched.png" 0 0 160 720 "$WORK/left.png"

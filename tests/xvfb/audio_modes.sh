@@ -14,7 +14,7 @@ status=0
 for mode in auto off; do
   start_game_with --audio=$mode
   wait_window
-  sleep 1.5
+  wait_first_frame
   screenshot "$WORK/title.png"
   check_title "$WORK/title.png" || fail "--audio=$mode: the title does not show"
   key Escape

@@ -31,6 +31,12 @@ start_xvfb() {
   local number
   read -r number <"$fifo"
   export DISPLAY=":$number"
+  # The number comes as the server starts listening; wait until it answers.
+  for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "Xvfb on $DISPLAY does not answer"
 }
 
 # start_game [DIR]: runs DIR/quorvel (the build's by default) in the background.
@@ -55,12 +61,27 @@ wait_window() {
   fail "${what}no window appeared"
 }
 
+# wait_first_frame: waits (at most 5 s) until the screen shows anything but
+# black, then a little more: on a loaded machine the window can stand black a
+# while before the first frame, and a fixed wait would catch it empty.
+wait_first_frame() {
+  for _ in $(seq 50); do
+    import -window root "png:$WORK/first-frame.png"
+    if [ "$(convert "$WORK/first-frame.png" -format '%[fx:maxima]' info:)" != 0 ]; then
+      sleep 0.3
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "nothing was drawn"
+}
+
 # title_then_escape [WHAT]: the game started last shows its window and the
 # title's colours, and Escape ends it with status 0.
 title_then_escape() {
   local what=${1:+$1: }
   wait_window "${1:-}"
-  sleep 1.5
+  wait_first_frame
   screenshot "$WORK/title.png"
   "$IMAGE_CHECK" colours "$WORK/title.png" 1000 || fail "${what}the title does not show"
   key Escape

@@ -14,7 +14,7 @@ run_window() {
   shift 4
   start_game_with "$@"
   wait_window
-  sleep 1.5
+  wait_first_frame
   window_place
   [ "${WIN_W}x${WIN_H}" = "$want" ] || fail "$label: the window is ${WIN_W}x${WIN_H}, not $want"
   screenshot "$WORK/screen.png"
