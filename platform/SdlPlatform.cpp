@@ -14,6 +14,7 @@
 #include "platform/PadKeys.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Options.h"
+#include "platform/SdlAudio.h"
 #include "platform/Seam.h"
 
 namespace {
@@ -267,17 +268,7 @@ bool silentAudio = false;
 bool platformOpenAudio(PlatformAudioCallback callback) {
   silentAudio = chosen.audio == AudioMode::Off;
   if (silentAudio) return true;
-  SDL_AudioSpec desired;
-  std::memset(&desired, 0, sizeof desired);
-  desired.freq = 22050;
-  desired.format = AUDIO_S16LSB;
-  desired.channels = 2;
-  desired.samples = 2048;
-  desired.callback = callback;
-  desired.userdata = nullptr;
-  // No "obtained" record: SDL then converts to whatever the device really
-  // takes, so the mixer's fixed format is always heard correctly.
-  if (SDL_OpenAudio(&desired, nullptr) != -1) return true;
+  if (openSdlAudio(callback)) return true;
   silentAudio = chosen.audio == AudioMode::Auto;
   return silentAudio;
 }

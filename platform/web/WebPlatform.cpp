@@ -1,17 +1,18 @@
 // WebPlatform.cpp -- the platform seam of the page: Emscripten's SDL 1.2 and
 // SPDX-License-Identifier: MIT
 // WebGL with one small shader, one thread, and a main loop the browser paces.
-// With WebMain.cpp and the test page's script player, the only code of the
-// page that includes SDL or OpenGL headers.
+// With WebMain.cpp, the test page's script player and the files it shares with
+// the desktop's seam (GlTexture.cpp, SdlAudio.cpp), the only code of the page
+// that includes SDL or OpenGL headers.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 
-#include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "platform/PadKeys.h"
+#include "platform/SdlAudio.h"
 #include "platform/Seam.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPlatform.h"
@@ -273,17 +274,7 @@ void platformDelay(uint32_t ms) {
   if (steady) steadyNow += ms;
 }
 
-bool platformOpenAudio(PlatformAudioCallback callback) {
-  SDL_AudioSpec desired;
-  std::memset(&desired, 0, sizeof desired);
-  desired.freq = 22050;
-  desired.format = AUDIO_S16LSB;
-  desired.channels = 2;
-  desired.samples = 2048;
-  desired.callback = callback;
-  desired.userdata = nullptr;
-  return SDL_OpenAudio(&desired, nullptr) != -1;
-}
+bool platformOpenAudio(PlatformAudioCallback callback) { return openSdlAudio(callback); }
 
 void platformPauseAudio(int pause) { SDL_PauseAudio(pause); }
 

@@ -47,7 +47,7 @@ case $mode in
       command -v "$compiler" >/dev/null || { echo "$compiler: not installed, not tried"; continue; }
       "$compiler" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -D_GNU_SOURCE=1 -D_REENTRANT \
         -I"$cache/root/usr/include/SDL" -I"$source_dir" \
-        "$source_dir/platform/SdlPlatform.cpp" "$source_dir/platform/SdlMain.cpp"
+        "$source_dir/platform/SdlPlatform.cpp" "$source_dir/platform/SdlAudio.cpp" "$source_dir/platform/SdlMain.cpp"
       echo "$compiler: the seam compiles against classic SDL 1.2"
     done
     ;;
