@@ -97,9 +97,7 @@ cp "$root/usr/games/quorvel" "$WORK/alone/"
 alone_escape() {  # alone_escape WHAT: the lone game shows a window and ends with 0 on Escape
   GAME_PID=$!
   wait_window
-  key Escape
-  wait_game_status
-  [ "$GAME_STATUS" = 0 ] || fail "$1: status $GAME_STATUS"
+  escape_ends_with_0 "$1"
 }
 if [ ! -e /usr/share/games/quorvel/dat ]; then  # not installed on this machine
   (cd "$WORK" && exec "$WORK/alone/quorvel") &

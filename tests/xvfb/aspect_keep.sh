@@ -18,9 +18,7 @@ for screen in 1280x720 2560x1080 1024x768; do
   check_title "$WORK/area.png" || fail "$screen: the title is not where it belongs in the 4:3 area"
   check_bars "$WORK/kept.png" "$AREA_X" "$AREA_Y" "$AREA_W" "$AREA_H" || fail "$screen: a bar is not black"
   "$IMAGE_CHECK" colours "$WORK/kept.png" 1000 || fail "$screen: colours outside the palette's sums"
-  key Escape
-  wait_game_status
-  [ "$GAME_STATUS" = 0 ] || fail "$screen: Escape ended with status $GAME_STATUS"
+  escape_ends_with_0 "$screen"
   if [ "$screen" = 1280x720 ]; then
     # The same screen without options: the title covers the whole of it, and
     # the name reaches into the 160 columns the bars take when kept.
@@ -33,12 +31,9 @@ for screen in 1280x720 2560x1080 1024x768; do
     if "$IMAGE_CHECK" regions "$WORK/left.png" dark:0,0,1024,768 >/dev/null; then
       fail "without options the left 160 columns are black"
     fi
-    key Escape
-    wait_game_status
-    [ "$GAME_STATUS" = 0 ] || fail "without options Escape ended with status $GAME_STATUS"
+    escape_ends_with_0 "without options"
   fi
-  kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=""
+  stop_xvfb
   echo "ok: $screen"
 done
 echo "ok"

@@ -17,9 +17,7 @@ for mode in auto off; do
   wait_first_frame
   screenshot "$WORK/title.png"
   check_title "$WORK/title.png" || fail "--audio=$mode: the title does not show"
-  key Escape
-  wait_game_status
-  [ "$GAME_STATUS" = 0 ] || fail "--audio=$mode: Escape ended with status $GAME_STATUS"
+  escape_ends_with_0 "--audio=$mode"
   echo "ok: --audio=$mode"
 done
 echo "ok"

@@ -84,9 +84,20 @@ title_then_escape() {
   wait_first_frame
   screenshot "$WORK/title.png"
   "$IMAGE_CHECK" colours "$WORK/title.png" 1000 || fail "${what}the title does not show"
+  escape_ends_with_0 "${1:-}"
+}
+
+# escape_ends_with_0 [WHAT]: Escape ends the game started last with status 0.
+escape_ends_with_0() {
   key Escape
   wait_game_status
-  [ "$GAME_STATUS" = 0 ] || fail "${what}Escape ended the game with status $GAME_STATUS"
+  [ "$GAME_STATUS" = 0 ] || fail "${1:+$1: }Escape ended the game with status $GAME_STATUS"
+}
+
+# stop_xvfb: ends the private X server, for a test that starts another.
+stop_xvfb() {
+  kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
 }
 
 # wait_game_status: waits (at most 20 s) for the game to end and sets

@@ -46,19 +46,14 @@ for screen in 1280x720 2560x1080 1024x768; do
 
   # Larger than the screen: as large as the screen.
   run_window "$width" "$height" "$screen" keep --window=9999x4000 --aspect=keep
-  key Escape
-  wait_game_status
-  [ "$GAME_STATUS" = 0 ] || fail "$screen: Escape ended with status $GAME_STATUS"
+  escape_ends_with_0 "$screen"
 
   if [ "$screen" = 1280x720 ]; then
     # No size: 1024x768, here no taller than the screen; kept, bars left and right.
     run_window "$width" "$height" 1024x720 keep --window --aspect=keep
-    key Escape
-    wait_game_status
-    [ "$GAME_STATUS" = 0 ] || fail "--window ended with status $GAME_STATUS"
+    escape_ends_with_0 "--window"
   fi
-  kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=""
+  stop_xvfb
   echo "ok: $screen"
 done
 echo "ok"
