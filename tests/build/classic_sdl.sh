@@ -70,7 +70,11 @@ case $mode in
     for attempt in 1 2 3; do
       (cd "$WORK" && LD_LIBRARY_PATH=$lib exec "$build/quorvel") &
       GAME_PID=$!
-      sleep 0.5
+      for _ in $(seq 100); do  # until its window shows or it ends
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        xdotool search --name '^quorvel$' >/dev/null 2>&1 && break
+        sleep 0.1
+      done
       kill -0 "$GAME_PID" 2>/dev/null && break
       wait_game_status
       [ "$GAME_STATUS" = 4 ] || fail "under classic SDL the game ended with status $GAME_STATUS before it opened a window"
