@@ -31,7 +31,6 @@ void togglePause(LoopClock& clock) {
     clock.cardShown = false;
     platformPauseAudio(1);
   } else {
-    clock.resumed = true;
     platformPauseAudio(0);
   }
 }
@@ -79,7 +78,6 @@ void pausedPass(LoopClock& clock) {
 
 bool mainLoopPass(LoopClock& clock) {
   const bool wasPaused = clock.paused;
-  clock.resumed = false;
   if (!dispatchEvents(clock)) return false;
 
   const uint32_t now = platformTicks();
@@ -87,8 +85,8 @@ bool mainLoopPass(LoopClock& clock) {
     pausedPass(clock);
     return true;
   }
-  // The time since the last paused pass was no play.
-  if (clock.resumed && wasPaused) clock.lastTicks = now;
+  // Resumed in this pass: the time since the last paused pass was no play.
+  if (wasPaused) clock.lastTicks = now;
   clock.pendingMs += now - clock.lastTicks;
   if (clock.paused) {
     // This pass paused: its time is kept for after the pause.

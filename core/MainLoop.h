@@ -15,7 +15,6 @@ struct LoopClock {
   bool napTaken = false;
   bool paused = false;     // P pressed an odd number of times
   bool cardShown = false;  // the paused picture has been drawn for this pause
-  bool resumed = false;    // P ended a pause in this pass's events
 };
 
 // Starts the clock at the current time.
