@@ -106,3 +106,11 @@ void drawGridRoom(Game& game, const GridRoom& room, const GridFigure& f) {
   game.endDissolve();
   game.Game::draw();
 }
+
+GameProbe probeGridRoom(const GridRoom& room, GridFigure& figure) {
+  GameProbe p;
+  p.numbers = {{"moveCooldown", figure.moveCooldown}};
+  p.figures = {{"room figure", double(figure.cellX), double(figure.cellY), 0}};
+  p.map = {room.cells, gridRoomColumns, gridRoomRows, 1, 1.0};
+  return p;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Game;
+struct GameProbe;
 
 constexpr int gridRoomColumns = 8;
 constexpr int gridRoomRows = 6;
@@ -51,3 +52,7 @@ void updateGridRoom(Game& game, const GridRoom& room, GridFigure& figure, int ti
 // Paints the cells and the figure, dissolves the picture at the end of a run
 // and presents it.
 void drawGridRoom(Game& game, const GridRoom& room, const GridFigure& figure);
+
+// The room's probe: the figure's step cooldown (which may be written back), its
+// cell, and the room's cells as the map.
+GameProbe probeGridRoom(const GridRoom& room, GridFigure& figure);

@@ -38,9 +38,5 @@ void SmallGrid::update(int ticks) { updateGridRoom(*this, smallGridRoom, figure,
 void SmallGrid::draw() { drawGridRoom(*this, smallGridRoom, figure); }
 
 GameProbe SmallGrid::probe() {
-  GameProbe p;
-  p.numbers = {{"moveCooldown", figure.moveCooldown}};
-  p.figures = {{"room figure", double(figure.cellX), double(figure.cellY), 0}};
-  p.map = {smallGridCells, gridRoomColumns, gridRoomRows, 1, 1.0};
-  return p;
+  return probeGridRoom(smallGridRoom, figure);
 }

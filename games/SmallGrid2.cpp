@@ -39,9 +39,5 @@ void SmallGrid2::update(int ticks) { updateGridRoom(*this, smallGrid2Room, figur
 void SmallGrid2::draw() { drawGridRoom(*this, smallGrid2Room, figure); }
 
 GameProbe SmallGrid2::probe() {
-  GameProbe p;
-  p.numbers = {{"moveCooldown", figure.moveCooldown}};
-  p.figures = {{"room figure", double(figure.cellX), double(figure.cellY), 0}};
-  p.map = {smallGrid2Cells, gridRoomColumns, gridRoomRows, 1, 1.0};
-  return p;
+  return probeGridRoom(smallGrid2Room, figure);
 }
