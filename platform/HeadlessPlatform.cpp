@@ -33,8 +33,7 @@ struct State {
   std::vector<TimedEvent> events;  // sorted by time
   size_t nextEvent = 0;
   PadKeys pad;                          // the keyboard's arrows and the pad, joined
-  std::vector<PlatformEvent> translated;  // what the last scripted event became, not yet taken
-  size_t nextTranslated = 0;
+  PadEvents translated;  // what the last scripted event became, not yet taken
   unsigned nextTexture = 1;
   std::vector<PresentedQuad> building;  // quads of the frame being drawn
   std::vector<PresentedQuad> finished;  // quads of the last swapped frame
@@ -218,11 +217,9 @@ void platformSwapBuffers() {
 
 bool platformPollEvent(PlatformEvent& event) {
   State& s = state();
-  while (s.nextTranslated >= s.translated.size()) {
+  while (!s.translated.take(event)) {
     if (s.nextEvent >= s.events.size() || s.events[s.nextEvent].atMs > s.clock) return false;
-    s.translated.clear();
-    s.nextTranslated = 0;
-    translate(s.events[s.nextEvent++], s.translated);
+    translate(s.events[s.nextEvent++], s.translated.events);
     // Once every queued event is taken the queue starts again, so that a long
     // run's queue does not grow with every key ever pressed.
     if (s.nextEvent == s.events.size()) {
@@ -230,7 +227,6 @@ bool platformPollEvent(PlatformEvent& event) {
       s.nextEvent = 0;
     }
   }
-  event = s.translated[s.nextTranslated++];
   return true;
 }
 

@@ -85,3 +85,13 @@ void padRelease(PadKeys& pad, std::vector<PlatformEvent>& out) {
   holdFrom(pad, fromStick, none, out);
   pad.stick[0] = pad.stick[1] = 0;
 }
+
+bool PadEvents::take(PlatformEvent& event) {
+  if (next < events.size()) {
+    event = events[next++];
+    return true;
+  }
+  events.clear();
+  next = 0;
+  return false;
+}

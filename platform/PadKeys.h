@@ -64,3 +64,14 @@ void padButton(PadKeys& pad, int button, bool down, std::vector<PlatformEvent>& 
 // Lets go of everything the pad holds (the d-pad and the stick, not the
 // keyboard), as when the pad is taken away: appends the key-ups that follow.
 void padRelease(PadKeys& pad, std::vector<PlatformEvent>& out);
+
+// What the translator made of one raw event, handed out one at a time: each
+// seam's platformPollEvent takes from it, and refills events from its next
+// raw event whenever take finds none left.
+struct PadEvents {
+  std::vector<PlatformEvent> events;
+  size_t next = 0;
+  // The next event not yet taken; false (and events emptied for the next
+  // fill) when every one is taken.
+  bool take(PlatformEvent& event);
+};

@@ -174,8 +174,7 @@ namespace {
 struct Gamepad {
   bool opened = false;
   PadKeys keys;
-  std::vector<PlatformEvent> pending;  // what the last SDL event became, not yet taken
-  size_t next = 0;
+  PadEvents pending;  // what the last SDL event became, not yet taken
 };
 Gamepad gamepad;
 
@@ -228,14 +227,11 @@ void translateEvent(const SDL_Event& e, std::vector<PlatformEvent>& out) {
 
 bool platformPollEvent(PlatformEvent& event) {
   if (!gamepad.opened) openFirstJoystick();
-  while (gamepad.next >= gamepad.pending.size()) {
+  while (!gamepad.pending.take(event)) {
     SDL_Event e;
     if (!SDL_PollEvent(&e)) return false;
-    gamepad.pending.clear();
-    gamepad.next = 0;
-    translateEvent(e, gamepad.pending);
+    translateEvent(e, gamepad.pending.events);
   }
-  event = gamepad.pending[gamepad.next++];
   return true;
 }
 

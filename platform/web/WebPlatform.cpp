@@ -53,8 +53,7 @@ const int dpadBits[4] = {padHatUp, padHatDown, padHatLeft, padHatRight};  // but
 PadKeys pad;
 SDL_Joystick* joystick = nullptr;
 int dpadHeld = 0;
-std::vector<PlatformEvent> pending;  // what the translator made of the last SDL event
-size_t pendingAt = 0;
+PadEvents pending;  // what the translator made of the last SDL event
 
 void openPad() {
   if (joystick || SDL_NumJoysticks() < 1) return;
@@ -237,21 +236,16 @@ void platformSwapBuffers() {
 }
 
 bool platformPollEvent(PlatformEvent& event) {
-  for (;;) {
-    if (pendingAt < pending.size()) {
-      event = pending[pendingAt++];
-      return true;
-    }
-    pending.clear();
-    pendingAt = 0;
+  while (!pending.take(event)) {
     openPad();
     SDL_Event e;
     if (!SDL_PollEvent(&e)) {
       webFollowCanvas();  // the queue empties once a pass, before the pass draws
       return false;
     }
-    translate(e, pending);  // an event the translator swallows gives none
+    translate(e, pending.events);  // an event the translator swallows gives none
   }
+  return true;
 }
 
 bool webFirstFrameShown() { return firstFrameShown; }
