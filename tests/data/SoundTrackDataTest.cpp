@@ -288,10 +288,7 @@ bool isKnock(int id) {
 // more than 6 dB above the nine-game bed, measured as the build's level report
 // measures it: through the game's mixer, by libebur128. The footsteps and the
 // landing block are knocks of a few tens of milliseconds, whose loudest 400 ms
-// is mostly silence: they are held to their shape below instead. release1,
-// played at 0.08, the quietest call of a ring, reaches about +0.5 dB with its
-// file at full scale; it sounds as its button is let go, just after the
-// louder press, and is only held below the nine-game bound.
+// is mostly silence: they are held to their shape below instead.
 TEST(SoundTrack, EffectsStandAboveTheMusicTheyPlayOver) {
   std::vector<SampleFrames> bank;
   for (int id = 0; id < sampleCount; ++id) bank.push_back(decodedFrames(id));
@@ -305,7 +302,6 @@ TEST(SoundTrack, EffectsStandAboveTheMusicTheyPlayOver) {
                 effect - nineGames);
     if (isKnock(e.id)) continue;
     EXPECT_LE(effect - nineGames, 6.0);
-    if (e.id == sampleRelease1) continue;
     EXPECT_GE(effect - bed, 3.0) << "over " << e.games << " games and piece " << e.piece;
   }
   resetAudioState();
