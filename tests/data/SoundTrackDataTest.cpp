@@ -137,6 +137,31 @@ TEST(SoundTrack, PiecesAreWholeBarsThatEndInSilenceAndCarryNothingIn) {
   }
 }
 
+// Each piece closes its own phrase: no note begins in its last beat, which
+// the synthesizer lets die away, and the highest note sounding in the last
+// beat of its notes is A, C or E, a tone of the A minor chord the tune comes
+// home to, not a pickup leading into a piece that may not come for a while.
+TEST(SoundTrack, PiecesCloseOnAChordToneAndStartNothingInTheirLastBeat) {
+  const synth::InstrumentLibrary library =
+      synth::parseInstruments(readText(QUORVEL_SOUNDS "/instruments.txt"), "instruments.txt");
+  for (int k = 0; k < levelSequenceLength; ++k) {
+    const int id = levelSequenceIds[k];
+    SCOPED_TRACE(sampleNames[id]);
+    const synth::Sound sound = synth::parseSound(
+        readText(std::string(QUORVEL_SOUNDS "/") + sampleNames[id] + ".sound"), sampleNames[id], library);
+    double lastEnd = 0.0;
+    for (const synth::Note& n : sound.notes) {
+      EXPECT_LT(n.start, sound.length - 1.0 - 1e-9) << "a note at beat " << n.start;
+      lastEnd = std::max(lastEnd, n.start + n.length);
+    }
+    double highest = 0.0;
+    for (const synth::Note& n : sound.notes)
+      if (n.start + n.length > lastEnd - 1.0 + 1e-9) highest = std::max(highest, n.frequency);
+    const int pitchClass = ((static_cast<int>(std::lround(12 * std::log2(highest / 440.0))) % 12) + 12) % 12;
+    EXPECT_TRUE(pitchClass == 0 || pitchClass == 3 || pitchClass == 7) << highest << " Hz";
+  }
+}
+
 // Music alone through the game's mixer: the tune rises from the title to the
 // climax. The nine-game pieces (mogD to mogH) are 4 to 6 LU louder than the
 // first six, which sit about -28 LUFS.
