@@ -39,6 +39,14 @@ std::string readText(const std::string& path) {
   return text.str();
 }
 
+// The description of sound id, as the synthesizer reads it.
+synth::Sound scoreOf(int id) {
+  static const synth::InstrumentLibrary library =
+      synth::parseInstruments(readText(QUORVEL_SOUNDS "/instruments.txt"), "instruments.txt");
+  return synth::parseSound(readText(std::string(QUORVEL_SOUNDS "/") + sampleNames[id] + ".sound"), sampleNames[id],
+                           library);
+}
+
 // The walkthrough replayed once with its sound track, noting the level
 // sequence's piece at every pass and when the end picture first showed.
 struct Walk {
@@ -108,14 +116,11 @@ double rmsOf(const SampleFrames& frames, size_t from, size_t to) {
 // hold only its own notes (as loud as the piece rendered alone, within
 // 0.5 dB: nothing of the piece before rings into it).
 TEST(SoundTrack, PiecesAreWholeBarsThatEndInSilenceAndCarryNothingIn) {
-  const synth::InstrumentLibrary library =
-      synth::parseInstruments(readText(QUORVEL_SOUNDS "/instruments.txt"), "instruments.txt");
   constexpr size_t tenth = rate / 10;
   for (int k = 0; k < levelSequenceLength; ++k) {
     const int id = levelSequenceIds[k];
     SCOPED_TRACE(sampleNames[id]);
-    const synth::Sound sound = synth::parseSound(
-        readText(std::string(QUORVEL_SOUNDS "/") + sampleNames[id] + ".sound"), sampleNames[id], library);
+    const synth::Sound sound = scoreOf(id);
     const SampleFrames frames = decodedFrames(id);
     ASSERT_GT(frames.size(), size_t{rate});
     const double bar = synth::beatsPerBar * 60.0 / sound.tempo * rate;
@@ -142,13 +147,10 @@ TEST(SoundTrack, PiecesAreWholeBarsThatEndInSilenceAndCarryNothingIn) {
 // beat of its notes is A, C or E, a tone of the A minor chord the tune comes
 // home to, not a pickup leading into a piece that may not come for a while.
 TEST(SoundTrack, PiecesCloseOnAChordToneAndStartNothingInTheirLastBeat) {
-  const synth::InstrumentLibrary library =
-      synth::parseInstruments(readText(QUORVEL_SOUNDS "/instruments.txt"), "instruments.txt");
   for (int k = 0; k < levelSequenceLength; ++k) {
     const int id = levelSequenceIds[k];
     SCOPED_TRACE(sampleNames[id]);
-    const synth::Sound sound = synth::parseSound(
-        readText(std::string(QUORVEL_SOUNDS "/") + sampleNames[id] + ".sound"), sampleNames[id], library);
+    const synth::Sound sound = scoreOf(id);
     double lastEnd = 0.0;
     for (const synth::Note& n : sound.notes) {
       EXPECT_LT(n.start, sound.length - 1.0 - 1e-9) << "a note at beat " << n.start;
@@ -201,8 +203,6 @@ TEST(SoundTrack, AFullScreenStaysBelowTheLimiterAlmostAlways) {
 // No file holds energy above -60 dBFS above the highest frequency its notes
 // can reach: anything there folded back from beyond half the sample rate.
 TEST(SoundTrack, NoFileHasEnergyWhereItsNotesCannotReach) {
-  const synth::InstrumentLibrary library =
-      synth::parseInstruments(readText(QUORVEL_SOUNDS "/instruments.txt"), "instruments.txt");
   constexpr int size = 2048;
   double* in = fftw_alloc_real(size);
   fftw_complex* out = fftw_alloc_complex(size / 2 + 1);
@@ -212,8 +212,7 @@ TEST(SoundTrack, NoFileHasEnergyWhereItsNotesCannotReach) {
   int checked = 0;
   for (int id = 0; id < sampleCount; ++id) {
     SCOPED_TRACE(sampleNames[id]);
-    const synth::Sound sound = synth::parseSound(
-        readText(std::string(QUORVEL_SOUNDS "/") + sampleNames[id] + ".sound"), sampleNames[id], library);
+    const synth::Sound sound = scoreOf(id);
     double reach = 0.0;
     for (const synth::Note& n : sound.notes)
       reach = std::max(reach, synth::highestFrequency(sound.instruments[n.instrument], n.frequency));
