@@ -117,6 +117,7 @@ double rmsOf(const SampleFrames& frames, size_t from, size_t to) {
 // 0.5 dB: nothing of the piece before rings into it).
 TEST(SoundTrack, PiecesAreWholeBarsThatEndInSilenceAndCarryNothingIn) {
   constexpr size_t tenth = rate / 10;
+  double loudestEnd = -HUGE_VAL, worstStart = 0.0;
   for (int k = 0; k < levelSequenceLength; ++k) {
     const int id = levelSequenceIds[k];
     SCOPED_TRACE(sampleNames[id]);
@@ -130,7 +131,9 @@ TEST(SoundTrack, PiecesAreWholeBarsThatEndInSilenceAndCarryNothingIn) {
     for (size_t at = 0; at + rate <= frames.size(); at += rate / 10)
       loudestSecond = std::max(loudestSecond, rmsOf(frames, at, at + rate));
     const double end = rmsOf(frames, frames.size() - tenth, frames.size());
-    EXPECT_LE(20 * std::log10((end + 1e-9) / loudestSecond), -30.0) << "the piece still sounds at its end";
+    const double endDb = 20 * std::log10(end / loudestSecond);  // -inf for digital silence
+    EXPECT_LE(endDb, -30.0) << "the piece still sounds at its end";
+    loudestEnd = std::max(loudestEnd, endDb);
     synth::Sound named = sound;
     named.name = sampleNames[id];  // the noise of a sound is seeded by its name
     const synth::RenderedSound alone = synth::renderSound(named);
@@ -138,8 +141,12 @@ TEST(SoundTrack, PiecesAreWholeBarsThatEndInSilenceAndCarryNothingIn) {
     for (size_t i = 0; i < 2 * tenth; ++i) sum += static_cast<double>(alone.samples[i]) * alone.samples[i];
     const double aloneStart = std::sqrt(sum / (2.0 * tenth));
     const double start = rmsOf(frames, 0, tenth);
-    EXPECT_NEAR(20 * std::log10((start + 1.0) / (aloneStart + 1.0)), 0.0, 0.5) << "its start carries another piece";
+    const double startDb = 20 * std::log10((start + 1.0) / (aloneStart + 1.0));
+    EXPECT_NEAR(startDb, 0.0, 0.5) << "its start carries another piece";
+    worstStart = std::max(worstStart, std::abs(startDb));
   }
+  std::printf("pieces: last 100 ms at most %.1f dB against the loudest second; first 100 ms within %.2f dB of alone\n",
+              loudestEnd, worstStart);
 }
 
 // Each piece closes its own phrase: no note begins in its last beat, which
