@@ -49,6 +49,9 @@ void frame() {
     init();
     scriptStart();
     loopClock = startLoopClock();
+    // One tick is owed from the start, so that this very pass plays it and
+    // draws the title, rather than a pass one tick later.
+    loopClock.pendingMs = tickMs;
   }
   // The other sounds are decoded once the first frame is on the screen, and
   // come into the bank one a frame as they are ready (the page has no loader
