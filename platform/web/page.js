@@ -344,17 +344,14 @@
       showNotice(sentences.file);
       return;
     }
-    // All four fetched at once; the program compiles while the data comes in.
+    // All four fetched at once; the program compiles while the data comes in,
+    // and the runtime starts on its scripts without waiting for either (see run).
     var scripts = Promise.all([getScript('quorvel-data.js'), getScript('quorvel.js')]);
     var program = getProgram();
     var data = getData();
-    program.catch(function() {});  // answered below, once the scripts are there
+    program.catch(function() {});  // answered once the runtime asks for it (see run)
     scripts.then(function(scripts) {
-      return program.then(function(program) {
-        return data.then(function(data) { run(scripts, program, data); });
-      }, function(e) {
-        showNotice(e.missing ? sentences.wasmMissing : sentences.wasmDamaged, 'Retry', retry);
-      });
+      run(scripts, program, data);
     }, function() {
       showNotice(sentences.scripts, 'Retry', retry);
     });
@@ -368,21 +365,27 @@
     runs += 1;
     ended = false;
     delete document.body.dataset.exitStatus;
-    dataProblem = data.missing ? 'dataMissing' : data.damaged ? 'dataDamaged' : null;
+    dataProblem = null;
     canvas.focus();
-    window.Module = {
+    var module = window.Module = {
       canvas: canvas,
       // Fewer buffers queued ahead than Emscripten's five: less delay behind the picture.
       SDL_numSimultaneouslyQueuedBuffers: 2,
       print: function() {},
       printErr: function() {},
+      // The runtime waits for the data package, which comes in beside it.
+      preInit: [function() { module.addRunDependency('quorvel.data'); }],
       preRun: [function() {
         // One sound context for the page: browsers allow only a few.
-        if (keptSound && window.Module.quorvelSDL) window.Module.quorvelSDL.audioContext = keptSound;
+        if (keptSound && module.quorvelSDL) module.quorvelSDL.audioContext = keptSound;
       }],
       instantiateWasm: function(imports, receive) {
-        WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
-          function() { showNotice(sentences.wasmDamaged, 'Retry', retry); });
+        program.then(function(program) {
+          WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
+            function() { showNotice(sentences.wasmDamaged, 'Retry', retry); });
+        }, function(e) {
+          showNotice(e.missing ? sentences.wasmMissing : sentences.wasmDamaged, 'Retry', retry);
+        });
         return {};
       },
       onExit: ended_,
@@ -392,13 +395,18 @@
         showNotice(sentences.abort, 'Play again', start);
       },
     };
-    var loads = Promise.resolve();
-    // Without its data package the game still starts, and ends with its status for a missing data folder.
-    if (data.bytes) {
-      window.Module.getPreloadedPackage = function() { return data.bytes; };
-      loads = addScript(scripts[0]);
-    }
-    loads.then(function() { return addScript(scripts[1]); }).then(function() {
+    // The runtime is made first, and instantiates the program once it is
+    // compiled; once the data is in too, its loader fills the file system
+    // and the runtime goes on to main. Without its data package the game
+    // still starts, and ends with its status for a missing data folder.
+    Promise.all([addScript(scripts[1]), data]).then(function(got) {
+      var data = got[1];
+      dataProblem = data.missing ? 'dataMissing' : data.damaged ? 'dataDamaged' : null;
+      if (!data.bytes) return;
+      module.getPreloadedPackage = function() { return data.bytes; };
+      return addScript(scripts[0]);
+    }).then(function() {
+      module.removeRunDependency('quorvel.data');
       if (runs === 1) offline();
     });
   }
