@@ -226,12 +226,17 @@ void platformPresentGame(unsigned texture, const uint8_t* rgb, int size, const R
 }
 
 // The browser shows the canvas when the frame's work returns. The first
-// frame's moment is left on the page (quorvelFirstFrameMs) for the benchmark.
+// frame's moment is left on the page (quorvelFirstFrameMs) for the benchmark,
+// and the page is told (Module.quorvelFirstFrame), for the work it keeps
+// until then.
 void platformSwapBuffers() {
   SDL_GL_SwapBuffers();
   if (!firstFrameShown) {
     firstFrameShown = true;
-    EM_ASM({ globalThis.quorvelFirstFrameMs = performance.now(); });
+    EM_ASM({
+      globalThis.quorvelFirstFrameMs = performance.now();
+      if (Module['quorvelFirstFrame']) Module['quorvelFirstFrame']();
+    });
   }
 }
 

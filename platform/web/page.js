@@ -315,6 +315,7 @@
 
   var runs = 0;
   var keptSound = null;
+  var offlineAsked = false;
 
   // A new run gets a fresh canvas (and so a fresh WebGL context), the sound
   // context of the run before, and the fetched files.
@@ -388,6 +389,13 @@
         });
         return {};
       },
+      // The offline copy waits for the first frame: storing the files costs
+      // the page's thread several milliseconds that the frame would wait for.
+      // A task of its own, so that the frame is shown first.
+      quorvelFirstFrame: function() {
+        if (!offlineAsked) setTimeout(offline, 0);
+        offlineAsked = true;
+      },
       onExit: ended_,
       onAbort: function() {
         ended = true;
@@ -407,7 +415,6 @@
       return addScript(scripts[0]);
     }).then(function() {
       module.removeRunDependency('quorvel.data');
-      if (runs === 1) offline();
     });
   }
 
@@ -423,7 +430,7 @@
 
   // ---- Offline ---------------------------------------------------------------
 
-  // Once the game has started, a service worker keeps the page's files for
+  // Once the game has shown its first frame, a service worker keeps the page's files for
   // visits without a connection (see sw.js). The files this visit has
   // fetched go into its cache first, so that the worker fetches only the rest
   // rather than downloading the game twice.
