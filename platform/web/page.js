@@ -229,16 +229,16 @@
       return r;
     });
   }
-  // Each run evaluates the scripts afresh inside a function, so that no
-  // variable of the runtime before (its "already run" flag among them) is
-  // left over; the sound part (SDL) is handed out through the Module.
+  // Each run evaluates the scripts afresh, as the body of a function made
+  // once from their text, so that no variable of the runtime before (its
+  // "already run" flag among them) is left over; the sound part (SDL) is
+  // handed out through the Module.
   function getScript(name) {
     if (!got[name]) got[name] = fetchOk(name).then(function(r) { return r.text(); })
       .then(function(text) {
         fetchedFiles[name] = {body: text, type: 'text/javascript'};
-        var wrapped = '(function(Module) {\n' + text +
-          '\n;if (typeof SDL !== "undefined") Module.quorvelSDL = SDL;\n})(window.Module);\n';
-        return URL.createObjectURL(new Blob([wrapped], {type: 'text/javascript'}));
+        return new Function('Module', text + '\n;if (typeof SDL !== "undefined") Module.quorvelSDL = SDL;\n' +
+                            '//# sourceURL=' + name);
       });
     return got[name];
   }
@@ -271,16 +271,6 @@
         });
       }, function() { return {missing: true}; });
     return got.data;
-  }
-
-  function addScript(src) {
-    return new Promise(function(resolve, reject) {
-      var s = document.createElement('script');
-      s.src = src;
-      s.onload = function() { s.remove(); resolve(); };
-      s.onerror = reject;
-      document.body.appendChild(s);
-    });
   }
 
   var sentences = {
@@ -407,13 +397,13 @@
     // compiled; once the data is in too, its loader fills the file system
     // and the runtime goes on to main. Without its data package the game
     // still starts, and ends with its status for a missing data folder.
-    Promise.all([addScript(scripts[1]), data]).then(function(got) {
-      var data = got[1];
+    scripts[1](module);
+    data.then(function(data) {
       dataProblem = data.missing ? 'dataMissing' : data.damaged ? 'dataDamaged' : null;
-      if (!data.bytes) return;
-      module.getPreloadedPackage = function() { return data.bytes; };
-      return addScript(scripts[0]);
-    }).then(function() {
+      if (data.bytes) {
+        module.getPreloadedPackage = function() { return data.bytes; };
+        scripts[0](module);
+      }
       module.removeRunDependency('quorvel.data');
     });
   }
