@@ -76,6 +76,9 @@ void frame() {
 int main() {
   onProcessEnd = endInBrowser;
   for (int id = 0; id < startSampleCount; ++id) webRequestSound(soundPath(id));
+  // While the browser decodes them: the WebGL context, which start-up would
+  // otherwise wait for.
+  webPrepareContext();
   // 0: at the browser's frame rate; true: main ends here, the runtime lives on.
   emscripten_set_main_loop(frame, 0, 1);
   return 0;
