@@ -108,19 +108,19 @@ var quorvelSounds = {
     try {
       // One context for all: making one is not free.
       sounds.context = sounds.context || new OfflineAudioContext(2, 1, 22050);
-      // The decoder takes the buffer for its own: it gets a copy.
-      sounds.context.decodeAudioData(bytes.slice().buffer).then(function(audio) {
+      // The decoder takes the buffer for its own: readFile's is a copy already.
+      sounds.context.decodeAudioData(bytes.buffer).then(function(audio) {
         var left = audio.getChannelData(0);
         var right = audio.getChannelData(audio.numberOfChannels >= 2 ? 1 : 0);
         var n = audio.length;
         var pcm = new Int16Array(2 * n);
-        var toSample = function(x) {
-          var v = Math.floor(x * 32768 + 0.5);
-          return v > 32767 ? 32767 : v < -32768 ? -32768 : v;
-        };
-        for (var k = 0; k < n; ++k) {
-          pcm[2 * k] = toSample(left[k]);
-          pcm[2 * k + 1] = toSample(right[k]);
+        // Each side rounded to the nearest step and held within 16 bits, in
+        // one plain loop: the page's thread runs it before start-up.
+        for (var k = 0, j = 0; k < n; ++k, j += 2) {
+          var l = Math.floor(left[k] * 32768 + 0.5);
+          var r = Math.floor(right[k] * 32768 + 0.5);
+          pcm[j] = l > 32767 ? 32767 : l < -32768 ? -32768 : l;
+          pcm[j + 1] = r > 32767 ? 32767 : r < -32768 ? -32768 : r;
         }
         sounds.decoded[path] = pcm;
       }, fail);
