@@ -4,6 +4,41 @@
 // sounds with the browser's own decoder. Linked into quorvel.js ahead of the
 // runtime (emcc --pre-js), so Module, FS and the run dependencies are at hand.
 
+// The data package comes in beside the runtime, which may reach main before
+// it: page.js says when it is in the file system, or known to be missing
+// (Module.quorvelDataIn), and until then the sounds asked for wait in line
+// and the tileset waits to be expanded. Once the package is in, both start
+// at once, so that the browser decodes the first sounds while the runtime
+// goes on.
+var quorvelData = {
+  arrived: false,   // the page has said so
+  mounted: false,   // the runtime's file system is made
+  started: false,
+
+  // Both known: the tileset's expansion and the waiting sounds begin.
+  startWhenReady: function() {
+    if (!quorvelData.arrived || !quorvelData.mounted || quorvelData.started) return;
+    quorvelData.started = true;
+    quorvelTileset.start();
+    var waiting = quorvelSounds.waiting;
+    quorvelSounds.waiting = [];
+    waiting.forEach(quorvelSounds.decode);
+  },
+};
+Module['quorvelDataIn'] = function() {
+  quorvelData.arrived = true;
+  quorvelData.startWhenReady();
+};
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function() {
+  // After every preRun has run: the data package's loader, when the data
+  // came before the runtime's start, fills the file system in one of them.
+  Promise.resolve().then(function() {
+    quorvelData.mounted = true;
+    quorvelData.startWhenReady();
+  });
+});
+
 // The tileset is text that shrinks about forty-fold: the package holds
 // /dat/tileset.gz and the game reads /dat/tileset, written here once the data
 // package is in the file system. main does not wait for it: the first sounds
@@ -12,6 +47,25 @@
 // with its status for a missing tileset.
 var quorvelTileset = {
   ready: false,
+
+  start: function() {
+    var packed = null;
+    try {
+      packed = FS.readFile('/dat/tileset.gz');
+      FS.unlink('/dat/tileset.gz');
+    } catch (e) {
+      // No data package: no tileset.
+    }
+    if (!packed || typeof DecompressionStream === 'undefined') {
+      quorvelTileset.ready = true;
+      return;
+    }
+    quorvelTileset.expand(packed).then(function(expanded) {
+      FS.writeFile('/dat/tileset', expanded);
+    }, function() {
+      // A damaged file: no tileset, which the game reports with its status.
+    }).then(function() { quorvelTileset.ready = true; });
+  },
 
   // Expands gzip bytes with the browser's own decompressor, its pieces read
   // one by one and joined once: through a Blob and a Response the same
@@ -39,25 +93,6 @@ var quorvelTileset = {
     return next();
   },
 };
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function() {
-  // After every preRun has run (the data package's fills the file system).
-  Promise.resolve().then(function() {
-    var packed;
-    try {
-      packed = FS.readFile('/dat/tileset.gz');
-    } catch (e) {
-      return;
-    }
-    FS.unlink('/dat/tileset.gz');
-    if (typeof DecompressionStream === 'undefined') return;
-    return quorvelTileset.expand(packed).then(function(expanded) {
-      FS.writeFile('/dat/tileset', expanded);
-    }, function() {
-      // A damaged file: no tileset, which the game reports with its status.
-    });
-  }).then(function() { quorvelTileset.ready = true; });
-});
 
 // The sounds, decoded off the main thread by the browser (at the game's
 // 22050 frames a second) when the game asks for them (webRequestSound), kept
@@ -92,10 +127,19 @@ var quorvelSounds = {
     return Infinity;
   },
 
+  // Paths asked for before the data package is in.
+  waiting: [],
+
   request: function(path) {
     var sounds = quorvelSounds;
     if (path in sounds.decoded) return;
     sounds.decoded[path] = null;
+    if (quorvelData.started) sounds.decode(path);
+    else sounds.waiting.push(path);
+  },
+
+  decode: function(path) {
+    var sounds = quorvelSounds;
     var fail = function() { sounds.decoded[path] = new Int16Array(0); };
     var bytes;
     try {

@@ -20,6 +20,7 @@
 namespace {
 
 LoopClock loopClock;
+bool contextPrepared = false;
 bool started = false;
 bool laterSoundsAsked = false;
 
@@ -39,6 +40,13 @@ constexpr int steadyPassesPerFrame = 64;
 
 void frame() {
   if (!started) {
+    // While the browser decodes the first sounds: the WebGL context, which
+    // start-up would otherwise wait for. In a frame of its own, after main
+    // has asked for the sounds and the page has started them.
+    if (!contextPrepared) {
+      contextPrepared = true;
+      webPrepareContext();
+    }
     // Start-up takes the first sounds as it goes: it begins once the browser
     // has decoded them (or found that they do not decode) and the page has
     // expanded the tileset.
@@ -76,9 +84,6 @@ void frame() {
 int main() {
   onProcessEnd = endInBrowser;
   for (int id = 0; id < startSampleCount; ++id) webRequestSound(soundPath(id));
-  // While the browser decodes them: the WebGL context, which start-up would
-  // otherwise wait for.
-  webPrepareContext();
   // 0: at the browser's frame rate; true: main ends here, the runtime lives on.
   emscripten_set_main_loop(frame, 0, 1);
   return 0;

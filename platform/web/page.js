@@ -364,8 +364,6 @@
       SDL_numSimultaneouslyQueuedBuffers: 2,
       print: function() {},
       printErr: function() {},
-      // The runtime waits for the data package, which comes in beside it.
-      preInit: [function() { module.addRunDependency('quorvel.data'); }],
       preRun: [function() {
         // One sound context for the page: browsers allow only a few.
         if (keptSound && module.quorvelSDL) module.quorvelSDL.audioContext = keptSound;
@@ -393,10 +391,11 @@
         showNotice(sentences.abort, 'Play again', start);
       },
     };
-    // The runtime is made first, and instantiates the program once it is
-    // compiled; once the data is in too, its loader fills the file system
-    // and the runtime goes on to main. Without its data package the game
-    // still starts, and ends with its status for a missing data folder.
+    // The runtime is made first, and instantiates the program and runs main
+    // once it is compiled; the data package's loader fills the file system
+    // once the data is in, and the runtime is told (WebLoad.js), whichever
+    // comes first. Without its data package the game still starts, and ends
+    // with its status for a missing data folder.
     scripts[1](module);
     data.then(function(data) {
       dataProblem = data.missing ? 'dataMissing' : data.damaged ? 'dataDamaged' : null;
@@ -404,7 +403,7 @@
         module.getPreloadedPackage = function() { return data.bytes; };
         scripts[0](module);
       }
-      module.removeRunDependency('quorvel.data');
+      module.quorvelDataIn();
     });
   }
 
