@@ -41,8 +41,9 @@ constexpr int steadyPassesPerFrame = 64;
 void frame() {
   if (!started) {
     // While the browser decodes the first sounds: the WebGL context, which
-    // start-up would otherwise wait for. In a frame of its own, after main
-    // has asked for the sounds and the page has started them.
+    // start-up would otherwise wait for. In the first frame after main, so
+    // that the sounds main asked for start decoding before it when the data
+    // package is in already.
     if (!contextPrepared) {
       contextPrepared = true;
       webPrepareContext();
