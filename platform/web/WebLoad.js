@@ -4,33 +4,95 @@
 // sounds with the browser's own decoder. Linked into quorvel.js ahead of the
 // runtime (emcc --pre-js), so Module, FS and the run dependencies are at hand.
 
+// The data package comes in beside the runtime, which may reach main before
+// it: page.js says when it is in the file system, or known to be missing
+// (Module.quorvelDataIn), and until then the sounds asked for wait in line
+// and the tileset waits to be expanded. Once the package is in, both start
+// at once, so that the browser decodes the first sounds while the runtime
+// goes on.
+var quorvelData = {
+  arrived: false,   // the page has said so
+  mounted: false,   // the runtime's file system is made
+  started: false,
+
+  // Both known: the tileset's expansion and the waiting sounds begin.
+  startWhenReady: function() {
+    if (!quorvelData.arrived || !quorvelData.mounted || quorvelData.started) return;
+    quorvelData.started = true;
+    quorvelTileset.start();
+    var waiting = quorvelSounds.waiting;
+    quorvelSounds.waiting = [];
+    waiting.forEach(quorvelSounds.decode);
+  },
+};
+Module['quorvelDataIn'] = function() {
+  quorvelData.arrived = true;
+  quorvelData.startWhenReady();
+};
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function() {
+  // After every preRun has run: the data package's loader, when the data
+  // came before the runtime's start, fills the file system in one of them.
+  Promise.resolve().then(function() {
+    quorvelData.mounted = true;
+    quorvelData.startWhenReady();
+  });
+});
+
 // The tileset is text that shrinks about forty-fold: the package holds
 // /dat/tileset.gz and the game reads /dat/tileset, written here once the data
 // package is in the file system. main does not wait for it: the first sounds
 // are decoded meanwhile, and start-up waits for both (quorvelTileset.ready).
 // Without the file (no data package) nothing is written and the game ends
 // with its status for a missing tileset.
-var quorvelTileset = {ready: false};
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function() {
-  // After every preRun has run (the data package's fills the file system).
-  Promise.resolve().then(function() {
-    var packed;
+var quorvelTileset = {
+  ready: false,
+
+  start: function() {
+    var packed = null;
     try {
       packed = FS.readFile('/dat/tileset.gz');
+      FS.unlink('/dat/tileset.gz');
     } catch (e) {
+      // No data package: no tileset.
+    }
+    if (!packed || typeof DecompressionStream === 'undefined') {
+      quorvelTileset.ready = true;
       return;
     }
-    FS.unlink('/dat/tileset.gz');
-    if (typeof DecompressionStream === 'undefined') return;
-    var text = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Response(text).arrayBuffer().then(function(expanded) {
-      FS.writeFile('/dat/tileset', new Uint8Array(expanded));
+    quorvelTileset.expand(packed).then(function(expanded) {
+      FS.writeFile('/dat/tileset', expanded);
     }, function() {
       // A damaged file: no tileset, which the game reports with its status.
-    });
-  }).then(function() { quorvelTileset.ready = true; });
-});
+    }).then(function() { quorvelTileset.ready = true; });
+  },
+
+  // Expands gzip bytes with the browser's own decompressor, its pieces read
+  // one by one and joined once: through a Blob and a Response the same
+  // expansion takes the page's thread about three times as long.
+  expand: function(packed) {
+    var stream = new DecompressionStream('gzip');
+    var writer = stream.writable.getWriter();
+    writer.write(packed).catch(function() {});  // a damaged file fails the reading below
+    writer.close().catch(function() {});
+    var reader = stream.readable.getReader();
+    var pieces = [];
+    var length = 0;
+    var next = function() {
+      return reader.read().then(function(got) {
+        if (!got.done) {
+          pieces.push(got.value);
+          length += got.value.length;
+          return next();
+        }
+        var whole = new Uint8Array(length);
+        for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
+        return whole;
+      });
+    };
+    return next();
+  },
+};
 
 // The sounds, decoded off the main thread by the browser (at the game's
 // 22050 frames a second) when the game asks for them (webRequestSound), kept
@@ -65,10 +127,19 @@ var quorvelSounds = {
     return Infinity;
   },
 
+  // Paths asked for before the data package is in.
+  waiting: [],
+
   request: function(path) {
     var sounds = quorvelSounds;
     if (path in sounds.decoded) return;
     sounds.decoded[path] = null;
+    if (quorvelData.started) sounds.decode(path);
+    else sounds.waiting.push(path);
+  },
+
+  decode: function(path) {
+    var sounds = quorvelSounds;
     var fail = function() { sounds.decoded[path] = new Int16Array(0); };
     var bytes;
     try {
@@ -81,19 +152,19 @@ var quorvelSounds = {
     try {
       // One context for all: making one is not free.
       sounds.context = sounds.context || new OfflineAudioContext(2, 1, 22050);
-      // The decoder takes the buffer for its own: it gets a copy.
-      sounds.context.decodeAudioData(bytes.slice().buffer).then(function(audio) {
+      // The decoder takes the buffer for its own: readFile's is a copy already.
+      sounds.context.decodeAudioData(bytes.buffer).then(function(audio) {
         var left = audio.getChannelData(0);
         var right = audio.getChannelData(audio.numberOfChannels >= 2 ? 1 : 0);
         var n = audio.length;
         var pcm = new Int16Array(2 * n);
-        var toSample = function(x) {
-          var v = Math.floor(x * 32768 + 0.5);
-          return v > 32767 ? 32767 : v < -32768 ? -32768 : v;
-        };
-        for (var k = 0; k < n; ++k) {
-          pcm[2 * k] = toSample(left[k]);
-          pcm[2 * k + 1] = toSample(right[k]);
+        // Each side rounded to the nearest step and held within 16 bits, in
+        // one plain loop: the page's thread runs it before start-up.
+        for (var k = 0, j = 0; k < n; ++k, j += 2) {
+          var l = Math.floor(left[k] * 32768 + 0.5);
+          var r = Math.floor(right[k] * 32768 + 0.5);
+          pcm[j] = l > 32767 ? 32767 : l < -32768 ? -32768 : l;
+          pcm[j + 1] = r > 32767 ? 32767 : r < -32768 ? -32768 : r;
         }
         sounds.decoded[path] = pcm;
       }, fail);

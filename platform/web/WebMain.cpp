@@ -20,6 +20,7 @@
 namespace {
 
 LoopClock loopClock;
+bool contextPrepared = false;
 bool started = false;
 bool laterSoundsAsked = false;
 
@@ -39,6 +40,14 @@ constexpr int steadyPassesPerFrame = 64;
 
 void frame() {
   if (!started) {
+    // While the browser decodes the first sounds: the WebGL context, which
+    // start-up would otherwise wait for. In the first frame after main, so
+    // that the sounds main asked for start decoding before it when the data
+    // package is in already.
+    if (!contextPrepared) {
+      contextPrepared = true;
+      webPrepareContext();
+    }
     // Start-up takes the first sounds as it goes: it begins once the browser
     // has decoded them (or found that they do not decode) and the page has
     // expanded the tileset.
@@ -49,6 +58,9 @@ void frame() {
     init();
     scriptStart();
     loopClock = startLoopClock();
+    // One tick is owed from the start, so that this very pass plays it and
+    // draws the title, rather than a pass one tick later.
+    loopClock.pendingMs = tickMs;
   }
   // The other sounds are decoded once the first frame is on the screen, and
   // come into the bank one a frame as they are ready (the page has no loader

@@ -126,6 +126,17 @@ void platformDesktopSize(int& width, int& height) {
   height = info ? info->current_h : 0;
 }
 
+// Emscripten's SDL takes a context made before its video mode
+// (Module.preinitializedWebGLContext, linked with GL_PREINITIALIZED_CONTEXT);
+// the attributes are those it asks for: no alpha, antialiasing or stencil, a
+// depth buffer. Without WebGL there is none, and SDL finds none either.
+void webPrepareContext() {
+  EM_ASM({
+    Module['preinitializedWebGLContext'] =
+        Module['canvas'].getContext('webgl', {alpha: false, antialias: false, depth: true, stencil: false});
+  });
+}
+
 bool platformSetVideoMode(int& width, int& height) {
   SDL_Surface* surface = SDL_SetVideoMode(width, height, 32, SDL_OPENGL);
   // Without WebGL the surface comes back all the same, with no context behind it.
@@ -226,12 +237,17 @@ void platformPresentGame(unsigned texture, const uint8_t* rgb, int size, const R
 }
 
 // The browser shows the canvas when the frame's work returns. The first
-// frame's moment is left on the page (quorvelFirstFrameMs) for the benchmark.
+// frame's moment is left on the page (quorvelFirstFrameMs) for the benchmark,
+// and the page is told (Module.quorvelFirstFrame), for the work it keeps
+// until then.
 void platformSwapBuffers() {
   SDL_GL_SwapBuffers();
   if (!firstFrameShown) {
     firstFrameShown = true;
-    EM_ASM({ globalThis.quorvelFirstFrameMs = performance.now(); });
+    EM_ASM({
+      globalThis.quorvelFirstFrameMs = performance.now();
+      if (Module['quorvelFirstFrame']) Module['quorvelFirstFrame']();
+    });
   }
 }
 

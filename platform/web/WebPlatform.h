@@ -24,3 +24,7 @@ bool webSoundReady(const std::string& path);
 
 // True once the first frame has been shown.
 bool webFirstFrameShown();
+
+// Makes the canvas's WebGL context ahead of start-up, which then takes it
+// for its video mode instead of making one itself.
+void webPrepareContext();

@@ -229,16 +229,16 @@
       return r;
     });
   }
-  // Each run evaluates the scripts afresh inside a function, so that no
-  // variable of the runtime before (its "already run" flag among them) is
-  // left over; the sound part (SDL) is handed out through the Module.
+  // Each run evaluates the scripts afresh, as the body of a function made
+  // once from their text, so that no variable of the runtime before (its
+  // "already run" flag among them) is left over; the sound part (SDL) is
+  // handed out through the Module.
   function getScript(name) {
     if (!got[name]) got[name] = fetchOk(name).then(function(r) { return r.text(); })
       .then(function(text) {
         fetchedFiles[name] = {body: text, type: 'text/javascript'};
-        var wrapped = '(function(Module) {\n' + text +
-          '\n;if (typeof SDL !== "undefined") Module.quorvelSDL = SDL;\n})(window.Module);\n';
-        return URL.createObjectURL(new Blob([wrapped], {type: 'text/javascript'}));
+        return new Function('Module', text + '\n;if (typeof SDL !== "undefined") Module.quorvelSDL = SDL;\n' +
+                            '//# sourceURL=' + name);
       });
     return got[name];
   }
@@ -273,16 +273,6 @@
     return got.data;
   }
 
-  function addScript(src) {
-    return new Promise(function(resolve, reject) {
-      var s = document.createElement('script');
-      s.src = src;
-      s.onload = function() { s.remove(); resolve(); };
-      s.onerror = reject;
-      document.body.appendChild(s);
-    });
-  }
-
   var sentences = {
     file: 'Opened as a file, the page cannot load the game: serve its folder with scripts/web.sh ' +
           'or any web server (for example python3 -m http.server) and open that address.',
@@ -315,6 +305,7 @@
 
   var runs = 0;
   var keptSound = null;
+  var offlineAsked = false;
 
   // A new run gets a fresh canvas (and so a fresh WebGL context), the sound
   // context of the run before, and the fetched files.
@@ -344,17 +335,14 @@
       showNotice(sentences.file);
       return;
     }
-    // All four fetched at once; the program compiles while the data comes in.
+    // All four fetched at once; the program compiles while the data comes in,
+    // and the runtime starts on its scripts without waiting for either (see run).
     var scripts = Promise.all([getScript('quorvel-data.js'), getScript('quorvel.js')]);
     var program = getProgram();
     var data = getData();
-    program.catch(function() {});  // answered below, once the scripts are there
+    program.catch(function() {});  // answered once the runtime asks for it (see run)
     scripts.then(function(scripts) {
-      return program.then(function(program) {
-        return data.then(function(data) { run(scripts, program, data); });
-      }, function(e) {
-        showNotice(e.missing ? sentences.wasmMissing : sentences.wasmDamaged, 'Retry', retry);
-      });
+      run(scripts, program, data);
     }, function() {
       showNotice(sentences.scripts, 'Retry', retry);
     });
@@ -368,9 +356,9 @@
     runs += 1;
     ended = false;
     delete document.body.dataset.exitStatus;
-    dataProblem = data.missing ? 'dataMissing' : data.damaged ? 'dataDamaged' : null;
+    dataProblem = null;
     canvas.focus();
-    window.Module = {
+    var module = window.Module = {
       canvas: canvas,
       // Fewer buffers queued ahead than Emscripten's five: less delay behind the picture.
       SDL_numSimultaneouslyQueuedBuffers: 2,
@@ -378,12 +366,23 @@
       printErr: function() {},
       preRun: [function() {
         // One sound context for the page: browsers allow only a few.
-        if (keptSound && window.Module.quorvelSDL) window.Module.quorvelSDL.audioContext = keptSound;
+        if (keptSound && module.quorvelSDL) module.quorvelSDL.audioContext = keptSound;
       }],
       instantiateWasm: function(imports, receive) {
-        WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
-          function() { showNotice(sentences.wasmDamaged, 'Retry', retry); });
+        program.then(function(program) {
+          WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
+            function() { showNotice(sentences.wasmDamaged, 'Retry', retry); });
+        }, function(e) {
+          showNotice(e.missing ? sentences.wasmMissing : sentences.wasmDamaged, 'Retry', retry);
+        });
         return {};
+      },
+      // The offline copy waits for the first frame: storing the files costs
+      // the page's thread several milliseconds that the frame would wait for.
+      // A task of its own, so that the frame is shown first.
+      quorvelFirstFrame: function() {
+        if (!offlineAsked) setTimeout(offline, 0);
+        offlineAsked = true;
       },
       onExit: ended_,
       onAbort: function() {
@@ -392,14 +391,19 @@
         showNotice(sentences.abort, 'Play again', start);
       },
     };
-    var loads = Promise.resolve();
-    // Without its data package the game still starts, and ends with its status for a missing data folder.
-    if (data.bytes) {
-      window.Module.getPreloadedPackage = function() { return data.bytes; };
-      loads = addScript(scripts[0]);
-    }
-    loads.then(function() { return addScript(scripts[1]); }).then(function() {
-      if (runs === 1) offline();
+    // The runtime is made first, and instantiates the program and runs main
+    // once it is compiled; the data package's loader fills the file system
+    // once the data is in, and the runtime is told (WebLoad.js), whichever
+    // comes first. Without its data package the game still starts, and ends
+    // with its status for a missing data folder.
+    scripts[1](module);
+    data.then(function(data) {
+      dataProblem = data.missing ? 'dataMissing' : data.damaged ? 'dataDamaged' : null;
+      if (data.bytes) {
+        module.getPreloadedPackage = function() { return data.bytes; };
+        scripts[0](module);
+      }
+      module.quorvelDataIn();
     });
   }
 
@@ -415,7 +419,7 @@
 
   // ---- Offline ---------------------------------------------------------------
 
-  // Once the game has started, a service worker keeps the page's files for
+  // Once the game has shown its first frame, a service worker keeps the page's files for
   // visits without a connection (see sw.js). The files this visit has
   // fetched go into its cache first, so that the worker fetches only the rest
   // rather than downloading the game twice.
