@@ -419,10 +419,10 @@
 
   // ---- Offline ---------------------------------------------------------------
 
-  // Once the game has shown its first frame, a service worker keeps the page's files for
-  // visits without a connection (see sw.js). The files this visit has
-  // fetched go into its cache first, so that the worker fetches only the rest
-  // rather than downloading the game twice.
+  // Once the game has shown its first frame, a service worker keeps the
+  // page's files for visits without a connection (see sw.js). The files this
+  // visit has fetched go into its cache first, so that the worker fetches only
+  // the rest rather than downloading the game twice.
   function offline() {
     if (!('serviceWorker' in navigator) || !build.id || !window.caches) return;
     caches.open('quorvel-' + build.id).then(function(cache) {

@@ -39,12 +39,15 @@ std::string readText(const std::string& path) {
   return text.str();
 }
 
-// The description of sound id, as the synthesizer reads it.
+// The description of sound id, as the synthesizer reads it, named as the
+// build names it (the noise of a sound is seeded by its name).
 synth::Sound scoreOf(int id) {
   static const synth::InstrumentLibrary library =
       synth::parseInstruments(readText(QUORVEL_SOUNDS "/instruments.txt"), "instruments.txt");
-  return synth::parseSound(readText(std::string(QUORVEL_SOUNDS "/") + sampleNames[id] + ".sound"), sampleNames[id],
-                           library);
+  synth::Sound sound = synth::parseSound(
+      readText(std::string(QUORVEL_SOUNDS "/") + sampleNames[id] + ".sound"), sampleNames[id], library);
+  sound.name = sampleNames[id];
+  return sound;
 }
 
 // The walkthrough replayed once with its sound track, noting the level
@@ -134,9 +137,7 @@ TEST(SoundTrack, PiecesAreWholeBarsThatEndInSilenceAndCarryNothingIn) {
     const double endDb = 20 * std::log10(end / loudestSecond);  // -inf for digital silence
     EXPECT_LE(endDb, -30.0) << "the piece still sounds at its end";
     loudestEnd = std::max(loudestEnd, endDb);
-    synth::Sound named = sound;
-    named.name = sampleNames[id];  // the noise of a sound is seeded by its name
-    const synth::RenderedSound alone = synth::renderSound(named);
+    const synth::RenderedSound alone = synth::renderSound(sound);
     double sum = 0.0;
     for (size_t i = 0; i < 2 * tenth; ++i) sum += static_cast<double>(alone.samples[i]) * alone.samples[i];
     const double aloneStart = std::sqrt(sum / (2.0 * tenth));
