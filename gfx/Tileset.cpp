@@ -33,6 +33,7 @@ class IntReader {
   size_t bytesRead() const { return file_ ? fetched_ : static_cast<size_t>(p_ - begin_); }
 
   bool next(int32_t& out) {
+    if (takeShort(out)) return true;
     int c = peek();
     while (isSpace(c)) c = advance();
     bool negative = false;
@@ -56,9 +57,31 @@ class IntReader {
  private:
   static constexpr int end = -1;
   static bool isSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || (c >= '\t' && c <= '\r');  // \t \n \v \f \r
   }
   static bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+  // The common case, read straight from the buffer without the checks of
+  // peek and advance: spaces, then a number of at most nine digits, all well
+  // within what the buffer holds. False, having taken nothing, for anything
+  // else, which the careful path above then reads. Start-up waits for the
+  // parse, and in the page this makes it about a fifth quicker.
+  bool takeShort(int32_t& out) {
+    if (end_ - p_ < 32) return false;
+    const char* const limit = end_ - 12;  // a sign, nine digits and the next character always fit
+    const char* p = p_;
+    while (p < limit && isSpace(static_cast<unsigned char>(*p))) ++p;
+    if (p >= limit) return false;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (!isDigit(*p)) return false;
+    int32_t value = 0;
+    for (int digits = 0; digits < 9 && isDigit(*p); ++digits, ++p) value = value * 10 + (*p - '0');
+    if (isDigit(*p)) return false;
+    out = negative ? -value : value;
+    p_ = p;
+    return true;
+  }
 
   // The next character without taking it, or end.
   int peek() {

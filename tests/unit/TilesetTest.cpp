@@ -76,6 +76,32 @@ TEST(Tileset, DamagedFilesKeepTheTilesReadCompletely) {
   for (const Case& c : cases) EXPECT_EQ(parse(c.text).size(), c.tiles) << c.text;
 }
 
+TEST(Tileset, AValueReadsTheSameWithinALongTextAsNearItsEnd) {
+  // Within a text, away from its last bytes, the reader takes a quicker
+  // path: every sign, length, separator and damage of a value reads there as
+  // it does at the end. -1: the one-pixel tile is not complete.
+  struct Case { const char* value; int pixel; };
+  const Case cases[] = {
+      {"7", 7},          {"+7", 7},          {"-1", 255},          {"007", 7},
+      {"272", 16},       {"123456789", 21},  {"2147483647", 255},  {"-2147483648", 0},
+      {"12x", 12},       {"2147483648", -1}, {"99999999999", -1},  {"+-1", -1},
+      {"x", -1},         {"-", -1},          {"\t\n\v\f\r 9", 9},
+  };
+  const std::string far(40, ' ');
+  for (const Case& c : cases) {
+    const std::string text = std::string("1 1 1 1 ") + c.value;
+    for (const std::string& t : {text, far + text + far, text + "\n" + far}) {
+      const auto tiles = parse(t);
+      if (c.pixel < 0) {
+        EXPECT_TRUE(tiles.empty()) << c.value;
+      } else {
+        ASSERT_EQ(tiles.size(), 1u) << c.value;
+        EXPECT_EQ(tiles[0].image(0, 0)[0], c.pixel) << c.value;
+      }
+    }
+  }
+}
+
 TEST(Tileset, HugeHeaderInATinyFileAllocatesLittle) {
   // 256 x 256 x 1024 frames would be 64 MiB; the buffer only grows as values arrive.
   const auto tiles = parse("1 256 32 32 1 2 3");
