@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "audio/Audio.h"
 #include "core/CoreState.h"
@@ -59,7 +60,19 @@ void joinAsideAtExit() {
   if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
 }
 
+// The tileset as read ahead of start-up (readTilesetAhead): unread, read, or
+// found unusable. Taken by the next start-up only.
+enum class TilesetAhead { unread, loaded, failed };
+TilesetAhead tilesetAhead = TilesetAhead::unread;
+
+// Start-up's reading of the tileset: what was read ahead, or the file now.
+bool readTileset(TilesetAhead ahead) {
+  return ahead == TilesetAhead::unread ? loadTileset() : ahead == TilesetAhead::loaded;
+}
+
 }  // namespace
+
+void readTilesetAhead() { tilesetAhead = loadTileset() ? TilesetAhead::loaded : TilesetAhead::failed; }
 
 bool startAside(const std::function<void()>& work) {
   static const bool joinedAtExit = std::atexit(joinAsideAtExit) == 0;
@@ -78,10 +91,11 @@ void init() {
   // while the display comes up, which takes far longer. What they found is
   // looked at only afterwards, so the statuses keep their order: no video
   // or no display first, then a failed audio device (1), then no usable tileset (44).
+  const TilesetAhead ahead = std::exchange(tilesetAhead, TilesetAhead::unread);
   bool tilesetLoaded = false;
-  const bool aside = startAside([&tilesetLoaded] {
+  const bool aside = startAside([&tilesetLoaded, ahead] {
     prepareAudio();
-    tilesetLoaded = loadTileset();
+    tilesetLoaded = readTileset(ahead);
   });
   // The helper writes into this frame and the sample bank: it is waited for
   // before the process can end.
@@ -96,7 +110,7 @@ void init() {
     joinAside();
   } else {
     prepareAudio();
-    tilesetLoaded = loadTileset();
+    tilesetLoaded = readTileset(ahead);
   }
   if (!startAudio()) endProcess(exitAudioDevice);
   // A tileset with fewer tiles than the games draw (empty, random bytes, cut

@@ -13,6 +13,11 @@ extern float quadTexCoords[12];
 // tileset and the first sounds are read beside the display's start). Ends
 // the process with its exit status on a start-up failure, in that order.
 void init();
+// Reads the tileset before start-up, for a seam without threads that waits
+// for its first sounds anyway (the page): the next init takes what it read
+// instead of reading it again, and looks at it where it always does, so the
+// statuses keep their order.
+void readTilesetAhead();
 // The full-screen mode at the desktop size and the display set up for it;
 // false when there is no display to draw on (init then ends with status 5).
 bool setVideoMode();

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # written into the page folder once every other file of the page is there:
 #   cmake -DPAGE=<page folder> -DSOURCE=<platform/web> -P Stamp.cmake
-# build.js tells the page the id and the data package's size and SHA-256;
+# build.js tells the page the id and the sizes and SHA-256 of the data
+# package and the tileset;
 # sw.js caches the files under a name holding the id, so that a new build
 # replaces the old copy.
-set(files index.html page.js quorvel.js quorvel-data.js quorvel.wasm quorvel.data
+set(files index.html page.js quorvel.js quorvel-data.js quorvel.wasm quorvel.data tileset.gz
     icon-32.png icon-192.png icon-512.png)
 set(all "")
 foreach(f ${files})
@@ -16,10 +17,13 @@ string(SHA256 id "${all}")
 string(SUBSTRING ${id} 0 16 BUILD_ID)
 file(SHA256 ${PAGE}/quorvel.data DATA_SHA256)
 file(SIZE ${PAGE}/quorvel.data DATA_SIZE)
+file(SHA256 ${PAGE}/tileset.gz TILESET_SHA256)
+file(SIZE ${PAGE}/tileset.gz TILESET_SIZE)
 
 file(WRITE ${PAGE}/build.js.new
-  "// build.js -- this build of the page: its id and its data package.\n"
-  "var quorvelBuild = {id: '${BUILD_ID}', dataSize: ${DATA_SIZE}, dataSha256: '${DATA_SHA256}'};\n")
+  "// build.js -- this build of the page: its id, its data package and its tileset.\n"
+  "var quorvelBuild = {id: '${BUILD_ID}', dataSize: ${DATA_SIZE}, dataSha256: '${DATA_SHA256}',\n"
+  "                    tilesetSize: ${TILESET_SIZE}, tilesetSha256: '${TILESET_SHA256}'};\n")
 file(COPY_FILE ${PAGE}/build.js.new ${PAGE}/build.js ONLY_IF_DIFFERENT)
 file(REMOVE ${PAGE}/build.js.new)
 

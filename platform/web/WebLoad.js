@@ -1,21 +1,22 @@
 // WebLoad.js -- what the page does with its data before and beside the game:
 // SPDX-License-Identifier: MIT
-// expands the tileset, stored compressed in the data package, and decodes the
-// sounds with the browser's own decoder. Linked into quorvel.js ahead of the
-// runtime (emcc --pre-js), so Module, FS and the run dependencies are at hand.
+// puts the tileset, which the page fetches and expands, into the file system,
+// and decodes the sounds with the browser's own decoder. Linked into
+// quorvel.js ahead of the runtime (emcc --pre-js), so Module, FS and the run
+// dependencies are at hand.
 
 // The data package comes in beside the runtime, which may reach main before
 // it: page.js says when it is in the file system, or known to be missing
 // (Module.quorvelDataIn), and until then the sounds asked for wait in line
-// and the tileset waits to be expanded. Once the package is in, both start
-// at once, so that the browser decodes the first sounds while the runtime
-// goes on.
+// and the tileset waits. Once the package is in, both go on at once, so that
+// the browser decodes the first sounds while start-up reads the tileset.
 var quorvelData = {
   arrived: false,   // the page has said so
+  present: false,   // and the package was there
   mounted: false,   // the runtime's file system is made
   started: false,
 
-  // Both known: the tileset's expansion and the waiting sounds begin.
+  // Both known: the tileset and the waiting sounds go on.
   startWhenReady: function() {
     if (!quorvelData.arrived || !quorvelData.mounted || quorvelData.started) return;
     quorvelData.started = true;
@@ -25,8 +26,9 @@ var quorvelData = {
     waiting.forEach(quorvelSounds.decode);
   },
 };
-Module['quorvelDataIn'] = function() {
+Module['quorvelDataIn'] = function(present) {
   quorvelData.arrived = true;
+  quorvelData.present = present;
   quorvelData.startWhenReady();
 };
 Module['preRun'] = Module['preRun'] || [];
@@ -39,58 +41,28 @@ Module['preRun'].push(function() {
   });
 });
 
-// The tileset is text that shrinks about forty-fold: the package holds
-// /dat/tileset.gz and the game reads /dat/tileset, written here once the data
-// package is in the file system. main does not wait for it: the first sounds
-// are decoded meanwhile, and start-up waits for both (quorvelTileset.ready).
-// Without the file (no data package) nothing is written and the game ends
-// with its status for a missing tileset.
+// The tileset is text of 2.9 MB that shrinks about forty-fold: the page
+// fetches tileset.gz beside the data package and expands it
+// (Module.quorvelTileset, a promise of {text} or of what went wrong), and the
+// game reads /dat/tileset, written here once the data package is in the file
+// system too. main does not wait for it; start-up reads it as soon as it is
+// written (quorvelTileset.ready). Without the data package, or with the
+// tileset missing or damaged, nothing is written and the game ends with its
+// status for a missing tileset.
 var quorvelTileset = {
   ready: false,
 
   start: function() {
-    var packed = null;
-    try {
-      packed = FS.readFile('/dat/tileset.gz');
-      FS.unlink('/dat/tileset.gz');
-    } catch (e) {
-      // No data package: no tileset.
-    }
-    if (!packed || typeof DecompressionStream === 'undefined') {
+    var tileset = Module['quorvelTileset'];
+    if (!quorvelData.present || !tileset) {
       quorvelTileset.ready = true;
       return;
     }
-    quorvelTileset.expand(packed).then(function(expanded) {
-      FS.writeFile('/dat/tileset', expanded);
-    }, function() {
-      // A damaged file: no tileset, which the game reports with its status.
-    }).then(function() { quorvelTileset.ready = true; });
-  },
-
-  // Expands gzip bytes with the browser's own decompressor, its pieces read
-  // one by one and joined once: through a Blob and a Response the same
-  // expansion takes the page's thread about three times as long.
-  expand: function(packed) {
-    var stream = new DecompressionStream('gzip');
-    var writer = stream.writable.getWriter();
-    writer.write(packed).catch(function() {});  // a damaged file fails the reading below
-    writer.close().catch(function() {});
-    var reader = stream.readable.getReader();
-    var pieces = [];
-    var length = 0;
-    var next = function() {
-      return reader.read().then(function(got) {
-        if (!got.done) {
-          pieces.push(got.value);
-          length += got.value.length;
-          return next();
-        }
-        var whole = new Uint8Array(length);
-        for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
-        return whole;
-      });
-    };
-    return next();
+    tileset.then(function(got) {
+      // The file is the expanded bytes themselves, not a copy: the game only
+      // reads it, so a run played again may have the same bytes.
+      if (got.text) FS.writeFile('/dat/tileset', got.text, {canOwn: true});
+    }).catch(function() {}).then(function() { quorvelTileset.ready = true; });
   },
 };
 

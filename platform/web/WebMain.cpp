@@ -21,6 +21,8 @@ namespace {
 
 LoopClock loopClock;
 bool contextPrepared = false;
+bool loopQuick = false;
+bool tilesetRead = false;
 bool started = false;
 bool laterSoundsAsked = false;
 
@@ -40,20 +42,24 @@ constexpr int steadyPassesPerFrame = 64;
 
 void frame() {
   if (!started) {
-    // While the browser decodes the first sounds: the WebGL context, which
-    // start-up would otherwise wait for. In the first frame after main, so
-    // that the sounds main asked for start decoding before it when the data
-    // package is in already.
-    if (!contextPrepared) {
-      contextPrepared = true;
-      webPrepareContext();
+    // Until start-up the loop runs as soon as the page's thread is free,
+    // rather than once an animation frame, so that start-up begins the
+    // moment the tileset and the first sounds are in.
+    if (!loopQuick) {
+      loopQuick = true;
+      emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     }
-    // Start-up takes the first sounds as it goes: it begins once the browser
-    // has decoded them (or found that they do not decode) and the page has
-    // expanded the tileset.
-    if (!EM_ASM_INT({ return quorvelTileset.ready ? 1 : 0; })) return;
+    // The tileset is read as soon as the page has expanded it, while the
+    // browser may still be decoding the first sounds; start-up takes those
+    // as it goes, once they are decoded (or found not to decode).
+    if (!tilesetRead) {
+      if (!EM_ASM_INT({ return quorvelTileset.ready ? 1 : 0; })) return;
+      tilesetRead = true;
+      readTilesetAhead();
+    }
     for (int id = 0; id < startSampleCount; ++id)
       if (!webSoundReady(soundPath(id))) return;
+    if (!contextPrepared) return;
     started = true;
     init();
     scriptStart();
@@ -61,6 +67,8 @@ void frame() {
     // One tick is owed from the start, so that this very pass plays it and
     // draws the title, rather than a pass one tick later.
     loopClock.pendingMs = tickMs;
+    // From the first frame on, a pass an animation frame.
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   }
   // The other sounds are decoded once the first frame is on the screen, and
   // come into the bank one a frame as they are ready (the page has no loader
@@ -85,6 +93,14 @@ void frame() {
 int main() {
   onProcessEnd = endInBrowser;
   for (int id = 0; id < startSampleCount; ++id) webRequestSound(soundPath(id));
+  // The WebGL context, which start-up would otherwise wait for, is made
+  // while the data comes in and the first sounds decode: in a task of its
+  // own after main, so that the sounds asked for above start decoding
+  // first when the data package is in already.
+  emscripten_async_call([](void*) {
+    webPrepareContext();
+    contextPrepared = true;
+  }, nullptr, 0);
   // 0: at the browser's frame rate; true: main ends here, the runtime lives on.
   emscripten_set_main_loop(frame, 0, 1);
   return 0;

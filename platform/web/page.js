@@ -18,6 +18,86 @@
   var stretch = new URLSearchParams(location.search).get('aspect') === 'stretch';
   var touch = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
 
+  // ---- The tileset's expansion ----------------------------------------------
+
+  // The tileset comes gzipped (getTileset). A worker of the page's own
+  // expands it, off the page's thread, which meanwhile starts the runtime.
+  // Made before anything else, as a worker takes some tens of milliseconds
+  // to start. Where the page may not make one (no workers, none from a blob
+  // address, no DecompressionStream in them) the page's thread expands it.
+  function expandGzip(packed) {
+    var stream = new DecompressionStream('gzip');
+    var writer = stream.writable.getWriter();
+    writer.write(packed).catch(function() {});  // a damaged file fails the reading below
+    writer.close().catch(function() {});
+    // The pieces are read one by one and joined once: through a Blob and a
+    // Response the same expansion takes about three times as long.
+    var reader = stream.readable.getReader();
+    var pieces = [];
+    var length = 0;
+    var next = function() {
+      return reader.read().then(function(got) {
+        if (!got.done) {
+          pieces.push(got.value);
+          length += got.value.length;
+          return next();
+        }
+        var whole = new Uint8Array(length);
+        for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
+        return whole;
+      });
+    };
+    return next();
+  }
+
+  var expander = null;
+  var expansions = {};  // id -> {packed, resolve, reject}, until the worker answers
+  var expansionCount = 0;
+  function expandHere(job) { expandGzip(job.packed).then(job.resolve, job.reject); }
+  if (typeof Worker !== 'undefined' && typeof DecompressionStream !== 'undefined') {
+    try {
+      // expandGzip uses nothing around it, so that the worker can run its text.
+      var source = 'var expandGzip = ' + expandGzip.toString() + ';\n' +
+        'onmessage = function(e) {\n' +
+        '  if (typeof DecompressionStream === "undefined") return postMessage({id: e.data.id, none: true});\n' +
+        '  expandGzip(e.data.packed).then(function(whole) { postMessage({id: e.data.id, whole: whole}, [whole.buffer]); },\n' +
+        '                                 function() { postMessage({id: e.data.id}); });\n' +
+        '};\n';
+      var address = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+      expander = new Worker(address);
+      URL.revokeObjectURL(address);
+      expander.onmessage = function(e) {
+        var job = expansions[e.data.id];
+        delete expansions[e.data.id];
+        if (!job) return;
+        if (e.data.whole) job.resolve(e.data.whole);
+        else if (e.data.none) expandHere(job);
+        else job.reject(new Error('damaged'));
+      };
+      // A worker that cannot run: this and every later expansion here.
+      expander.onerror = function(e) {
+        e.preventDefault();
+        expander.terminate();
+        expander = null;
+        var waiting = expansions;
+        expansions = {};
+        Object.keys(waiting).forEach(function(id) { expandHere(waiting[id]); });
+      };
+    } catch (e) {
+      expander = null;
+    }
+  }
+  // Expanded gzip bytes, or a failure for damaged ones.
+  function expand(packed) {
+    return new Promise(function(resolve, reject) {
+      var job = {packed: packed, resolve: resolve, reject: reject};
+      if (!expander) return expandHere(job);
+      var id = ++expansionCount;
+      expansions[id] = job;
+      expander.postMessage({id: id, packed: packed});  // a copy: the bytes stay here should the worker fail
+    });
+  }
+
   // ---- Shape and size ------------------------------------------------------
 
   // The pad's side: three cells of a thumb's width or more.
@@ -253,25 +333,45 @@
       });
     return got.wasm;
   }
-  // The data's bytes, checked against the build's size and digest; null when
-  // missing or damaged (the game then ends with status 44).
-  var dataProblem = null;
-  function getData() {
-    if (!got.data) got.data = fetchOk('quorvel.data').then(function(r) { return r.arrayBuffer(); })
+  // A file's bytes checked against the build's size and SHA-256 (build.js):
+  // {bytes}, or {missing} or {damaged}.
+  function fetchChecked(name, size, sha256) {
+    return fetchOk(name).then(function(r) { return r.arrayBuffer(); })
       .then(function(bytes) {
-        if (build.dataSize !== undefined && bytes.byteLength !== build.dataSize) return {damaged: true};
-        if (!build.dataSha256 || !window.crypto || !crypto.subtle) return {bytes: bytes};
+        if (size !== undefined && bytes.byteLength !== size) return {damaged: true};
+        if (!sha256 || !window.crypto || !crypto.subtle) return {bytes: bytes};
         return crypto.subtle.digest('SHA-256', bytes).then(function(d) {
           var hex = Array.prototype.map.call(new Uint8Array(d), function(b) {
             return (b + 256).toString(16).slice(1);
           }).join('');
-          if (hex !== build.dataSha256) return {damaged: true};
-          fetchedFiles['quorvel.data'] = {body: bytes, type: 'application/octet-stream'};
+          if (hex !== sha256) return {damaged: true};
+          fetchedFiles[name] = {body: bytes, type: 'application/octet-stream'};
           return {bytes: bytes};
         });
       }, function() { return {missing: true}; });
+  }
+  // The data package (the sounds); missing or damaged, the game ends with
+  // status 44.
+  function getData() {
+    if (!got.data) got.data = fetchChecked('quorvel.data', build.dataSize, build.dataSha256);
     return got.data;
   }
+  // The tileset, a file of its own beside the data package: small, so it
+  // comes in early and is expanded (by the worker) before the data package
+  // is in, and start-up can read it while the browser decodes the first
+  // sounds. {text} once expanded; missing or damaged, the game ends with 44.
+  function getTileset() {
+    if (!got.tileset) got.tileset = fetchChecked('tileset.gz', build.tilesetSize, build.tilesetSha256)
+      .then(function(packed) {
+        if (!packed.bytes) return packed;
+        return expand(new Uint8Array(packed.bytes)).then(function(text) { return {text: text}; },
+                                                          function() { return {damaged: true}; });
+      });
+    return got.tileset;
+  }
+  // What the game lacked, for a run that ends with 44: the kind of sentence
+  // and the file it names.
+  var dataProblem = null;
 
   var sentences = {
     file: 'Opened as a file, the page cannot load the game: serve its folder with scripts/web.sh ' +
@@ -285,9 +385,9 @@
        'another browser.',
     5: 'This browser gives the page no WebGL, which the game needs to draw: turn on hardware acceleration ' +
        'or try another browser.',
-    dataMissing: 'The game\'s data (quorvel.data) could not be fetched: check the connection or the server, ' +
-                 'then retry.',
-    dataDamaged: 'The game\'s data (quorvel.data) is damaged or from another build: rebuild the page with ' +
+    // FILE: the file of the game's data that was missing or damaged.
+    dataMissing: 'The game\'s data (FILE) could not be fetched: check the connection or the server, then retry.',
+    dataDamaged: 'The game\'s data (FILE) is damaged or from another build: rebuild the page with ' +
                  'scripts/web.sh, or retry if the download was cut short.',
     abort: 'The game stopped on an error.',
   };
@@ -340,15 +440,16 @@
     var scripts = Promise.all([getScript('quorvel-data.js'), getScript('quorvel.js')]);
     var program = getProgram();
     var data = getData();
+    var tileset = getTileset();
     program.catch(function() {});  // answered once the runtime asks for it (see run)
     scripts.then(function(scripts) {
-      run(scripts, program, data);
+      run(scripts, program, data, tileset);
     }, function() {
       showNotice(sentences.scripts, 'Retry', retry);
     });
   }
 
-  function run(scripts, program, data) {
+  function run(scripts, program, data, tileset) {
     if (runs > 0) {
       quietOldRuntime();
       freshCanvas();
@@ -384,6 +485,7 @@
         if (!offlineAsked) setTimeout(offline, 0);
         offlineAsked = true;
       },
+      quorvelTileset: tileset,
       onExit: ended_,
       onAbort: function() {
         ended = true;
@@ -398,13 +500,20 @@
     // with its status for a missing data folder.
     scripts[1](module);
     data.then(function(data) {
-      dataProblem = data.missing ? 'dataMissing' : data.damaged ? 'dataDamaged' : null;
       if (data.bytes) {
         module.getPreloadedPackage = function() { return data.bytes; };
         scripts[0](module);
       }
-      module.quorvelDataIn();
+      noteProblem(data, 'quorvel.data');
+      module.quorvelDataIn(!!data.bytes);
     });
+    tileset.then(function(tileset) { noteProblem(tileset, 'tileset.gz'); });
+  }
+
+  // The data's file found missing or damaged (the data package's first).
+  function noteProblem(result, file) {
+    if (!(result.missing || result.damaged) || (dataProblem && file !== 'quorvel.data')) return;
+    dataProblem = {sentence: result.missing ? 'dataMissing' : 'dataDamaged', file: file};
   }
 
   function ended_(status) {
@@ -412,7 +521,10 @@
     document.body.dataset.exitStatus = status;
     setLine('The game ended with exit status ' + status + '.');
     if (status === 0) showNotice('The game has ended.', 'Play again', start);
-    else if (status === 44) showNotice(sentences[dataProblem || 'dataMissing'], 'Retry', retry);
+    else if (status === 44) {
+      var problem = dataProblem || {sentence: 'dataMissing', file: 'quorvel.data'};
+      showNotice(sentences[problem.sentence].replace('FILE', problem.file), 'Retry', retry);
+    }
     else if (sentences[status]) showNotice(sentences[status]);
     else showNotice('The game ended with exit status ' + status + '.', 'Play again', start);
   }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -32,10 +33,14 @@ std::string dataWithTiles(int tiles) {
 
 std::string dataWithTileset() { return dataWithTiles(tileCount); }
 
-int startupStatus(const headless::Config& config, const std::string& dataFolder) {
+// The exit status of a start-up, or -1 when it went through; beforeInit runs
+// just before it, with the world reset.
+int startupStatus(const headless::Config& config, const std::string& dataFolder,
+                  const std::function<void()>& beforeInit = {}) {
   resetWorld();
   headless::reset(config);
   setDataFolder(dataFolder);
+  if (beforeInit) beforeInit();
   installProcessEndTrap();
   int status = -1;
   try {
@@ -89,6 +94,37 @@ TEST(Startup, EachFailureHasItsOwnStatus) {
     }
     makeThread = usualThread;
   }
+}
+
+// The page reads the tileset while it waits for its first sounds: the next
+// start-up takes what was read then, from wherever it was read, and looks at
+// it where it always does; the one after reads the data folder again.
+TEST(Startup, ATilesetReadAheadServesTheNextStartUpOnly) {
+  const std::string good = dataWithTileset();
+  const std::string missing = ::testing::TempDir() + "no_such_folder/";
+  // Reads ahead from folder, then gives start-up the folder it was given.
+  auto readAheadFrom = [](const std::string& folder, const std::string& then) {
+    return [folder, then] {
+      setDataFolder(folder);
+      readTilesetAhead();
+      setDataFolder(then);
+    };
+  };
+  headless::Config withThread, noThreads, noMode;
+  noThreads.noThreads = true;
+  noMode.noThreads = true;
+  noMode.noVisibleMode = true;
+  for (const headless::Config& config : {withThread, noThreads}) {
+    SCOPED_TRACE(config.noThreads ? "no threads" : "a helper thread");
+    EXPECT_EQ(startupStatus(config, missing, readAheadFrom(good, missing)), -1);
+    EXPECT_EQ(Tileset.size(), static_cast<size_t>(tileCount));  // the little file, not the test tiles
+    EXPECT_EQ(startupStatus(config, missing), exitNoTileset);
+    EXPECT_EQ(startupStatus(config, good, readAheadFrom(missing, good)), exitNoTileset);
+    EXPECT_EQ(startupStatus(config, good), -1);
+  }
+  // A start-up that ends before it looks at the tileset has taken it all the same.
+  EXPECT_EQ(startupStatus(noMode, good, readAheadFrom(missing, good)), exitNoDisplay);
+  EXPECT_EQ(startupStatus(noThreads, good), -1);
 }
 
 // A tileset that opens but holds fewer tiles than the games draw would show
