@@ -21,6 +21,7 @@ pack() {
   local f
   for f in "$stage"/*; do
     [ "$(stat -c %s "$f")" -ge 16384 ] || continue
+    case "$f" in *.gz) continue ;; esac  # compressed already
     gzip -9nkf "$f"
     if command -v brotli >/dev/null 2>&1; then brotli -q 11 -kf "$f"; fi
   done

@@ -1,70 +1,68 @@
 // WebLoad.js -- what the page does with its data before and beside the game:
 // SPDX-License-Identifier: MIT
-// puts the tileset, which the page fetches and expands, into the file system,
-// and decodes the sounds with the browser's own decoder. Linked into
-// quorvel.js ahead of the runtime (emcc --pre-js), so Module, FS and the run
-// dependencies are at hand.
+// writes the files the first frame needs, which the page fetches, into the
+// file system, and decodes the sounds with the browser's own decoder. Linked
+// into quorvel.js ahead of the runtime (emcc --pre-js), so Module, FS and the
+// run dependencies are at hand.
 
-// The data package comes in beside the runtime, which may reach main before
-// it: page.js says when it is in the file system, or known to be missing
-// (Module.quorvelDataIn), and until then the sounds asked for wait in line
-// and the tileset waits. Once the package is in, both go on at once, so that
-// the browser decodes the first sounds while start-up reads the tileset.
+// The page fetches what the first frame needs as files of their own (the
+// tileset, expanded, and the bank's first sounds: Module.quorvelFirst, a
+// promise for each of {place, bytes} or of what went wrong) and the data
+// package with the later sounds only once the first frame is shown
+// (Module.quorvelDataIn says when it is in the file system, or known to be
+// missing). Sounds asked for before their file is there wait in line.
 var quorvelData = {
-  arrived: false,   // the page has said so
-  present: false,   // and the package was there
-  mounted: false,   // the runtime's file system is made
-  started: false,
+  mounted: false,     // the runtime's file system is made
+  firstPlaces: {},    // /dat/... -> true for each of the first frame's files come or failed
+  firstIn: false,     // they are written (or known missing)
+  laterIn: false,     // the data package is in (or known missing)
+  laterFailed: false, // and it was missing or damaged: the game ends with 44
 
-  // Both known: the tileset and the waiting sounds go on.
-  startWhenReady: function() {
-    if (!quorvelData.arrived || !quorvelData.mounted || quorvelData.started) return;
-    quorvelData.started = true;
-    quorvelTileset.start();
-    var waiting = quorvelSounds.waiting;
-    quorvelSounds.waiting = [];
-    waiting.forEach(quorvelSounds.decode);
+  // Once the file system is made: each sound is written as it comes, and
+  // starts decoding if the game asked for it; the tileset once all have
+  // come, and only if every one came whole, so that start-up then ends with
+  // the status of missing data.
+  whenMounted: function() {
+    var first = Module['quorvelFirst'] || [];
+    var tileset = null;
+    var fine = true;
+    var write = function(file) {
+      var path = '/dat/' + file.place;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      // The bytes themselves, not a copy: the game only reads them, so a run
+      // played again may have the same bytes.
+      FS.writeFile(path, file.bytes, {canOwn: true});
+    };
+    Promise.all(first.map(function(file) {
+      return file.then(function(got) {
+        quorvelData.firstPlaces['/dat/' + got.place] = true;
+        if (!got.bytes) fine = false;
+        else if (got.place === 'tileset') tileset = got;
+        else {
+          write(got);
+          quorvelSounds.decodeWaiting();
+        }
+      });
+    })).catch(function() { fine = false; }).then(function() {
+      if (fine && tileset) write(tileset);
+      quorvelData.firstIn = true;
+      quorvelSounds.decodeWaiting();
+    });
   },
 };
 Module['quorvelDataIn'] = function(present) {
-  quorvelData.arrived = true;
-  quorvelData.present = present;
-  quorvelData.startWhenReady();
+  quorvelData.laterIn = true;
+  quorvelData.laterFailed = !present;
+  quorvelSounds.decodeWaiting();
 };
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
-  // After every preRun has run: the data package's loader, when the data
-  // came before the runtime's start, fills the file system in one of them.
+  // After every preRun has run.
   Promise.resolve().then(function() {
     quorvelData.mounted = true;
-    quorvelData.startWhenReady();
+    quorvelData.whenMounted();
   });
 });
-
-// The tileset is text of 2.9 MB that shrinks about forty-fold: the page
-// fetches tileset.gz beside the data package and expands it
-// (Module.quorvelTileset, a promise of {text} or of what went wrong), and the
-// game reads /dat/tileset, written here once the data package is in the file
-// system too. main does not wait for it; start-up reads it as soon as it is
-// written (quorvelTileset.ready). Without the data package, or with the
-// tileset missing or damaged, nothing is written and the game ends with its
-// status for a missing tileset.
-var quorvelTileset = {
-  ready: false,
-
-  start: function() {
-    var tileset = Module['quorvelTileset'];
-    if (!quorvelData.present || !tileset) {
-      quorvelTileset.ready = true;
-      return;
-    }
-    tileset.then(function(got) {
-      // The file is the expanded bytes themselves, not a copy: the game only
-      // reads it, so a run played again may have the same bytes.
-      if (got.text) FS.writeFile('/dat/tileset', got.text, {canOwn: true});
-    }).catch(function() {}).then(function() { quorvelTileset.ready = true; });
-  },
-};
 
 // The sounds, decoded off the main thread by the browser (at the game's
 // 22050 frames a second) when the game asks for them (webRequestSound), kept
@@ -99,15 +97,29 @@ var quorvelSounds = {
     return Infinity;
   },
 
-  // Paths asked for before the data package is in.
+  // Paths asked for whose file is not there yet.
   waiting: [],
 
   request: function(path) {
     var sounds = quorvelSounds;
     if (path in sounds.decoded) return;
     sounds.decoded[path] = null;
-    if (quorvelData.started) sounds.decode(path);
-    else sounds.waiting.push(path);
+    sounds.waiting.push(path);
+    sounds.decodeWaiting();
+  },
+
+  // Decodes each waiting sound whose file is there, and once its files are
+  // all known (the first frame's, or the data package's), every one of
+  // them, a sound without a file ending silent.
+  decodeWaiting: function() {
+    var sounds = quorvelSounds;
+    var waiting = sounds.waiting;
+    sounds.waiting = [];
+    waiting.forEach(function(path) {
+      var known = quorvelData.laterIn || (quorvelData.firstIn && quorvelData.firstPlaces[path]);
+      if (known || (quorvelData.mounted && FS.analyzePath(path).exists)) sounds.decode(path);
+      else sounds.waiting.push(path);
+    });
   },
 
   decode: function(path) {

@@ -25,6 +25,7 @@ bool loopQuick = false;
 bool tilesetRead = false;
 bool started = false;
 bool laterSoundsAsked = false;
+bool laterDataKnown = false;
 
 // Escape, the final key and the start-up failures: stop the loop, silence the
 // sound and end the runtime with the status, which the page shows.
@@ -49,11 +50,11 @@ void frame() {
       loopQuick = true;
       emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     }
-    // The tileset is read as soon as the page has expanded it, while the
+    // The tileset is read as soon as the page has written it, while the
     // browser may still be decoding the first sounds; start-up takes those
     // as it goes, once they are decoded (or found not to decode).
     if (!tilesetRead) {
-      if (!EM_ASM_INT({ return quorvelTileset.ready ? 1 : 0; })) return;
+      if (!EM_ASM_INT({ return quorvelData.firstIn ? 1 : 0; })) return;
       tilesetRead = true;
       readTilesetAhead();
     }
@@ -79,6 +80,12 @@ void frame() {
   }
   if (laterSoundsAsked && loaderCount < sampleCount && webSoundReady(soundPath(loaderCount)))
     loadNextSample();
+  // Without the data package of the later sounds the run ends as one without
+  // its data always has, with the status the page explains.
+  if (laterSoundsAsked && !laterDataKnown && EM_ASM_INT({ return quorvelData.laterIn ? 1 : 0; })) {
+    laterDataKnown = true;
+    if (EM_ASM_INT({ return quorvelData.laterFailed ? 1 : 0; })) endInBrowser(exitNoTileset);
+  }
   const int passes = scriptOnSteadyClock() ? steadyPassesPerFrame : 1;
   for (int i = 0; i < passes; ++i) {
     scriptBeforePass(loopClock);
@@ -94,9 +101,9 @@ int main() {
   onProcessEnd = endInBrowser;
   for (int id = 0; id < startSampleCount; ++id) webRequestSound(soundPath(id));
   // The WebGL context, which start-up would otherwise wait for, is made
-  // while the data comes in and the first sounds decode: in a task of its
-  // own after main, so that the sounds asked for above start decoding
-  // first when the data package is in already.
+  // while the first frame's files come in and the first sounds decode: in a
+  // task of its own after main, so that the sounds asked for above start
+  // decoding first when their files are in already.
   emscripten_async_call([](void*) {
     webPrepareContext();
     contextPrepared = true;

@@ -13,88 +13,120 @@
   var message = document.getElementById('message');
   var action = document.getElementById('action');
   var canvas = document.getElementById('canvas');
+  var progress = document.getElementById('progress');
 
   // ?aspect=stretch fills the window; by default the picture keeps 4:3 with black bars.
   var stretch = new URLSearchParams(location.search).get('aspect') === 'stretch';
   var touch = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
 
-  // ---- The tileset's expansion ----------------------------------------------
+  // ---- The tileset, fetched and expanded aside ----------------------------------
 
-  // The tileset comes gzipped (getTileset). A worker of the page's own
-  // expands it, off the page's thread, which meanwhile starts the runtime.
-  // Made before anything else, as a worker takes some tens of milliseconds
-  // to start. Where the page may not make one (no workers, none from a blob
-  // address, no DecompressionStream in them) the page's thread expands it.
-  function expandGzip(packed) {
-    var stream = new DecompressionStream('gzip');
-    var writer = stream.writable.getWriter();
-    writer.write(packed).catch(function() {});  // a damaged file fails the reading below
-    writer.close().catch(function() {});
+  // bytes (an ArrayBuffer) against the build's size and SHA-256 (build.js):
+  // a promise of true when they match, or when there is nothing to check
+  // them with. Uses nothing around it, as fetchGzip does.
+  function checkBytes(bytes, size, sha256) {
+    if (size !== undefined && bytes.byteLength !== size) return Promise.resolve(false);
+    if (!sha256 || typeof crypto === 'undefined' || !crypto.subtle) return Promise.resolve(true);
+    return crypto.subtle.digest('SHA-256', bytes).then(function(d) {
+      return Array.prototype.map.call(new Uint8Array(d), function(b) {
+        return (b + 256).toString(16).slice(1);
+      }).join('') === sha256;
+    });
+  }
+
+  // Fetches a gzipped file, checks it and expands it with the browser's own
+  // decompressor: a promise of {packed, text}, or of {missing} or {damaged}.
+  // Uses nothing around it but checkBytes, so that the worker can run its
+  // text.
+  function fetchGzip(url, size, sha256) {
     // The pieces are read one by one and joined once: through a Blob and a
     // Response the same expansion takes about three times as long.
-    var reader = stream.readable.getReader();
-    var pieces = [];
-    var length = 0;
-    var next = function() {
-      return reader.read().then(function(got) {
-        if (!got.done) {
-          pieces.push(got.value);
-          length += got.value.length;
-          return next();
-        }
-        var whole = new Uint8Array(length);
-        for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
-        return whole;
-      });
+    var expand = function(packed) {
+      var stream = new DecompressionStream('gzip');
+      var writer = stream.writable.getWriter();
+      writer.write(packed).catch(function() {});  // a damaged file fails the reading below
+      writer.close().catch(function() {});
+      var reader = stream.readable.getReader();
+      var pieces = [];
+      var length = 0;
+      var next = function() {
+        return reader.read().then(function(got) {
+          if (!got.done) {
+            pieces.push(got.value);
+            length += got.value.length;
+            return next();
+          }
+          var whole = new Uint8Array(length);
+          for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
+          return whole;
+        });
+      };
+      return next();
     };
-    return next();
+    return fetch(url).then(function(r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then(function(packed) {
+      return checkBytes(packed, size, sha256).then(function(fine) {
+        if (!fine) return {damaged: true};
+        return expand(new Uint8Array(packed)).then(function(text) { return {packed: packed, text: text}; },
+                                                     function() { return {damaged: true}; });
+      });
+    }, function() { return {missing: true}; });
   }
 
-  var expander = null;
-  var expansions = {};  // id -> {packed, resolve, reject}, until the worker answers
-  var expansionCount = 0;
-  function expandHere(job) { expandGzip(job.packed).then(job.resolve, job.reject); }
+  // A worker of the page's own fetches, checks and expands the tileset, off
+  // the page's thread, which meanwhile starts the runtime: made before
+  // anything else, as a worker takes some tens of milliseconds to start.
+  // Where the page may not make one (no workers, none from a blob address,
+  // no DecompressionStream in them) the page's thread does it all.
+  var aside = null;
+  var asideJobs = {};  // id -> {url, size, sha256, resolve}, until the worker answers
+  var asideCount = 0;
+  function fetchGzipHere(job) { fetchGzip(job.url, job.size, job.sha256).then(job.resolve); }
   if (typeof Worker !== 'undefined' && typeof DecompressionStream !== 'undefined') {
     try {
-      // expandGzip uses nothing around it, so that the worker can run its text.
-      var source = 'var expandGzip = ' + expandGzip.toString() + ';\n' +
+      var source = 'var checkBytes = ' + checkBytes.toString() + ';\n' +
+        'var fetchGzip = ' + fetchGzip.toString() + ';\n' +
         'onmessage = function(e) {\n' +
-        '  if (typeof DecompressionStream === "undefined") return postMessage({id: e.data.id, none: true});\n' +
-        '  expandGzip(e.data.packed).then(function(whole) { postMessage({id: e.data.id, whole: whole}, [whole.buffer]); },\n' +
-        '                                 function() { postMessage({id: e.data.id}); });\n' +
+        '  var job = e.data;\n' +
+        '  if (typeof DecompressionStream === "undefined") return postMessage({id: job.id, none: true});\n' +
+        '  fetchGzip(job.url, job.size, job.sha256).then(function(got) {\n' +
+        '    postMessage({id: job.id, got: got}, got.text ? [got.packed, got.text.buffer] : []);\n' +
+        '  });\n' +
         '};\n';
       var address = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
-      expander = new Worker(address);
+      aside = new Worker(address);
       URL.revokeObjectURL(address);
-      expander.onmessage = function(e) {
-        var job = expansions[e.data.id];
-        delete expansions[e.data.id];
+      aside.onmessage = function(e) {
+        var job = asideJobs[e.data.id];
+        delete asideJobs[e.data.id];
         if (!job) return;
-        if (e.data.whole) job.resolve(e.data.whole);
-        else if (e.data.none) expandHere(job);
-        else job.reject(new Error('damaged'));
+        if (e.data.none) fetchGzipHere(job);
+        else job.resolve(e.data.got);
       };
-      // A worker that cannot run: this and every later expansion here.
-      expander.onerror = function(e) {
+      // A worker that cannot run: this and every later file here.
+      aside.onerror = function(e) {
         e.preventDefault();
-        expander.terminate();
-        expander = null;
-        var waiting = expansions;
-        expansions = {};
-        Object.keys(waiting).forEach(function(id) { expandHere(waiting[id]); });
+        aside.terminate();
+        aside = null;
+        var waiting = asideJobs;
+        asideJobs = {};
+        Object.keys(waiting).forEach(function(id) { fetchGzipHere(waiting[id]); });
       };
     } catch (e) {
-      expander = null;
+      aside = null;
     }
   }
-  // Expanded gzip bytes, or a failure for damaged ones.
-  function expand(packed) {
-    return new Promise(function(resolve, reject) {
-      var job = {packed: packed, resolve: resolve, reject: reject};
-      if (!expander) return expandHere(job);
-      var id = ++expansionCount;
-      expansions[id] = job;
-      expander.postMessage({id: id, packed: packed});  // a copy: the bytes stay here should the worker fail
+  // fetchGzip, by the worker where there is one.
+  function fetchGzipAside(name, size, sha256) {
+    return new Promise(function(resolve) {
+      // The worker's own address is a blob's: the file's is made whole here.
+      var job = {url: new URL(name, location.href).href, size: size, sha256: sha256, resolve: resolve};
+      if (!aside) return fetchGzipHere(job);
+      var id = ++asideCount;
+      asideJobs[id] = job;
+      aside.postMessage({id: id, url: job.url, size: size, sha256: sha256});
     });
   }
 
@@ -333,45 +365,91 @@
       });
     return got.wasm;
   }
+  // The data's bytes as they come, for the progress bar: what has come of
+  // each file (by name), out of what all of them weigh (build.js).
+  var loadedBytes = {};
+  var dataBytes = (build.dataSize || 0) +
+    (build.first || []).reduce(function(sum, f) { return sum + f.size; }, 0);
+  function showProgress() {
+    var have = Object.keys(loadedBytes).reduce(function(sum, k) { return sum + loadedBytes[k]; }, 0);
+    progress.value = dataBytes ? Math.min(1, have / dataBytes) : 1;
+    progress.hidden = !dataBytes || have >= dataBytes || ended;
+  }
+  // A file's bytes, read piece by piece as they come, for the progress bar.
+  function readCounting(name, response) {
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    var reader = response.body.getReader();
+    var pieces = [];
+    var length = 0;
+    var next = function() {
+      return reader.read().then(function(got) {
+        if (got.done) {
+          var whole = new Uint8Array(length);
+          for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
+          return whole.buffer;
+        }
+        pieces.push(got.value);
+        length += got.value.length;
+        loadedBytes[name] = length;
+        showProgress();
+        return next();
+      });
+    };
+    return next();
+  }
   // A file's bytes checked against the build's size and SHA-256 (build.js):
   // {bytes}, or {missing} or {damaged}.
   function fetchChecked(name, size, sha256) {
-    return fetchOk(name).then(function(r) { return r.arrayBuffer(); })
+    return fetchOk(name).then(function(r) { return readCounting(name, r); })
       .then(function(bytes) {
-        if (size !== undefined && bytes.byteLength !== size) return {damaged: true};
-        if (!sha256 || !window.crypto || !crypto.subtle) return {bytes: bytes};
-        return crypto.subtle.digest('SHA-256', bytes).then(function(d) {
-          var hex = Array.prototype.map.call(new Uint8Array(d), function(b) {
-            return (b + 256).toString(16).slice(1);
-          }).join('');
-          if (hex !== sha256) return {damaged: true};
+        return checkBytes(bytes, size, sha256).then(function(fine) {
+          if (!fine) return {damaged: true};
           fetchedFiles[name] = {body: bytes, type: 'application/octet-stream'};
           return {bytes: bytes};
         });
       }, function() { return {missing: true}; });
   }
-  // The data package (the sounds); missing or damaged, the game ends with
-  // status 44.
+  // What the first frame needs, small files of their own (build.first): the
+  // tileset, gzipped and expanded by the worker, and the bank's first
+  // sounds. Fetched first, so that they are in before the runtime reaches
+  // main, which writes them into its file system (WebLoad.js). A promise for
+  // each, of {place in the data folder, bytes}, or of the file found
+  // {missing} or {damaged} (the game then ends with status 44).
+  function getFirst() {
+    return (build.first || []).map(function(f) {
+      var key = 'first ' + f.file;
+      var failed = function(got) { return {file: f.file, place: f.place, missing: got.missing, damaged: got.damaged}; };
+      if (got[key]) return got[key];
+      if (/\.gz$/.test(f.file)) {
+        got[key] = fetchGzipAside(f.file, f.size, f.sha256).then(function(got) {
+          if (!got.text) return failed(got);
+          fetchedFiles[f.file] = {body: got.packed, type: 'application/octet-stream'};
+          loadedBytes[f.file] = f.size;
+          showProgress();
+          return {place: f.place, bytes: got.text};
+        });
+      } else {
+        got[key] = fetchChecked(f.file, f.size, f.sha256).then(function(got) {
+          return got.bytes ? {place: f.place, bytes: new Uint8Array(got.bytes)} : failed(got);
+        });
+      }
+      return got[key];
+    });
+  }
+
+  // The data package, the later sounds, fetched once the first frame is
+  // shown; missing or damaged, the game ends with status 44 then.
   function getData() {
     if (!got.data) got.data = fetchChecked('quorvel.data', build.dataSize, build.dataSha256);
     return got.data;
   }
-  // The tileset, a file of its own beside the data package: small, so it
-  // comes in early and is expanded (by the worker) before the data package
-  // is in, and start-up can read it while the browser decodes the first
-  // sounds. {text} once expanded; missing or damaged, the game ends with 44.
-  function getTileset() {
-    if (!got.tileset) got.tileset = fetchChecked('tileset.gz', build.tilesetSize, build.tilesetSha256)
-      .then(function(packed) {
-        if (!packed.bytes) return packed;
-        return expand(new Uint8Array(packed.bytes)).then(function(text) { return {text: text}; },
-                                                          function() { return {damaged: true}; });
-      });
-    return got.tileset;
-  }
   // What the game lacked, for a run that ends with 44: the kind of sentence
   // and the file it names.
   var dataProblem = null;
+  function noteProblem(result, file) {
+    if (dataProblem || !(result.missing || result.damaged)) return;
+    dataProblem = {sentence: result.missing ? 'dataMissing' : 'dataDamaged', file: file};
+  }
 
   var sentences = {
     file: 'Opened as a file, the page cannot load the game: serve its folder with scripts/web.sh ' +
@@ -435,21 +513,21 @@
       showNotice(sentences.file);
       return;
     }
-    // All four fetched at once; the program compiles while the data comes in,
-    // and the runtime starts on its scripts without waiting for either (see run).
+    // The scripts, the program and what the first frame needs fetched at
+    // once; the program compiles while the rest comes in, and the runtime
+    // starts on its scripts without waiting for either (see run).
     var scripts = Promise.all([getScript('quorvel-data.js'), getScript('quorvel.js')]);
     var program = getProgram();
-    var data = getData();
-    var tileset = getTileset();
+    var first = getFirst();
     program.catch(function() {});  // answered once the runtime asks for it (see run)
     scripts.then(function(scripts) {
-      run(scripts, program, data, tileset);
+      run(scripts, program, first);
     }, function() {
       showNotice(sentences.scripts, 'Retry', retry);
     });
   }
 
-  function run(scripts, program, data, tileset) {
+  function run(scripts, program, first) {
     if (runs > 0) {
       quietOldRuntime();
       freshCanvas();
@@ -465,6 +543,11 @@
       SDL_numSimultaneouslyQueuedBuffers: 2,
       print: function() {},
       printErr: function() {},
+      // The data package's files are made as they are: the game decodes its
+      // sounds itself (WebLoad.js), and an audio element made for each, once
+      // the runtime's browser support is up, would delay them by seconds.
+      noAudioDecoding: true,
+      noImageDecoding: true,
       preRun: [function() {
         // One sound context for the page: browsers allow only a few.
         if (keptSound && module.quorvelSDL) module.quorvelSDL.audioContext = keptSound;
@@ -478,14 +561,11 @@
         });
         return {};
       },
-      // The offline copy waits for the first frame: storing the files costs
-      // the page's thread several milliseconds that the frame would wait for.
-      // A task of its own, so that the frame is shown first.
-      quorvelFirstFrame: function() {
-        if (!offlineAsked) setTimeout(offline, 0);
-        offlineAsked = true;
-      },
-      quorvelTileset: tileset,
+      // The later sounds wait for the first frame: their 2 MB would keep the
+      // page's thread from the start-up the frame waits for. A task of its
+      // own, so that the frame is shown first.
+      quorvelFirstFrame: function() { setTimeout(function() { later(module, scripts[0]); }, 0); },
+      quorvelFirst: first,
       onExit: ended_,
       onAbort: function() {
         ended = true;
@@ -494,26 +574,30 @@
       },
     };
     // The runtime is made first, and instantiates the program and runs main
-    // once it is compiled; the data package's loader fills the file system
-    // once the data is in, and the runtime is told (WebLoad.js), whichever
-    // comes first. Without its data package the game still starts, and ends
-    // with its status for a missing data folder.
+    // once it is compiled; it writes the first frame's files into its file
+    // system once they are in (WebLoad.js). Without them the game still
+    // starts, and ends with its status for a missing data folder.
     scripts[1](module);
-    data.then(function(data) {
-      if (data.bytes) {
-        module.getPreloadedPackage = function() { return data.bytes; };
-        scripts[0](module);
-      }
-      noteProblem(data, 'quorvel.data');
-      module.quorvelDataIn(!!data.bytes);
-    });
-    tileset.then(function(tileset) { noteProblem(tileset, 'tileset.gz'); });
+    first.forEach(function(file) { file.then(function(got) { noteProblem(got, got.file); }); });
   }
 
-  // The data's file found missing or damaged (the data package's first).
-  function noteProblem(result, file) {
-    if (!(result.missing || result.damaged) || (dataProblem && file !== 'quorvel.data')) return;
-    dataProblem = {sentence: result.missing ? 'dataMissing' : 'dataDamaged', file: file};
+  // After the first frame: the data package's loader fills the file system
+  // once the package is in, and the runtime is told (WebLoad.js); then, the
+  // first time, the offline copy, which storing the files would otherwise
+  // have delayed.
+  function later(module, loader) {
+    getData().then(function(data) {
+      if (window.Module !== module) return;  // a run since ended and started again
+      if (data.bytes) {
+        module.getPreloadedPackage = function() { return data.bytes; };
+        loader(module);
+      }
+      noteProblem(data, 'quorvel.data');
+      showProgress();
+      module.quorvelDataIn(!!data.bytes);
+      if (!offlineAsked) setTimeout(offline, 0);
+      offlineAsked = true;
+    });
   }
 
   function ended_(status) {

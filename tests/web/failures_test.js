@@ -12,6 +12,7 @@ const {fail, check, main, waitFor, notice} = require('./pagecheck.js');
 
 const pageFolder = path.resolve(process.argv[2]);
 const dataSize = fs.statSync(path.join(pageFolder, 'quorvel.data')).size;
+const musicSize = fs.statSync(path.join(pageFolder, 'music1.ogg')).size;
 
 // Each case: what the server gives instead of a file, the sentence the page must show, and whether it offers Retry.
 const cases = [
@@ -20,12 +21,17 @@ const cases = [
   ['no data', {'quorvel.data': {status: 404}}, /data \(quorvel\.data\) could not be fetched/, true],
   ['empty data', {'quorvel.data': {status: 200, body: Buffer.alloc(0)}}, /quorvel\.data\) is damaged/, true],
   ['random data', {'quorvel.data': {status: 200, body: crypto.randomBytes(dataSize)}}, /quorvel\.data\) is damaged/, true],
+  // What the first frame needs comes on its own, before the data package.
+  ['no tileset', {'tileset.gz': {status: 404}}, /data \(tileset\.gz\) could not be fetched/, true],
+  ['a damaged first sound', {'music1.ogg': {status: 200, body: crypto.randomBytes(musicSize)}}, /music1\.ogg\) is damaged/, true],
   ['no page script', {'quorvel.js': {status: 404}}, /scripts could not be fetched/, true],
   ['no Web Audio', {}, /no Web Audio/, false, () => { delete window.AudioContext; delete window.webkitAudioContext; }],
 ];
 
+// Each case in a browser context of its own: the offline worker one case's
+// page registers would otherwise answer another's requests.
 async function open(browser, url, swaps, before) {
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   const errors = [];
   page.on('pageerror', e => errors.push(String(e)));
   const state = {swaps};

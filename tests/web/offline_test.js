@@ -72,7 +72,7 @@ main(async () => {
 
     for (const e of firstVisit.splice(0)) fail('served by python3: ' + e);
     // The offline copy takes what the page fetched: nothing large comes twice.
-    for (const f of ['/quorvel.data', '/quorvel.wasm', '/quorvel.js']) {
+    for (const f of ['/quorvel.data', '/quorvel.wasm', '/quorvel.js', '/tileset.gz', '/music1.ogg']) {
       const n = asked.filter(a => a === f).length;
       check(n === 1, `the first visit fetched ${f} ${n} times`);
     }

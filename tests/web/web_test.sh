@@ -27,36 +27,50 @@ fi
 # How long a sound file says it lasts, checked before the page decodes it.
 node "$source_dir/tests/web/load_test.js" "$source_dir/platform/web/WebLoad.js" "$data_dir/samples"
 
-# A data package whose sound "start" is cut to a third and "step0" has a
+# Damaged sounds: "start" (one of the first frame's files, served on its own)
+# cut to a third, and "step0" (in the data package of the later sounds) with a
 # flipped bit in every 64th byte: the page must play on with them silent.
 damaged="$work/damaged-sounds"
-rm -rf "$damaged" && mkdir -p "$damaged"
-cp -r "$work/build/dat" "$damaged/dat"
-python3 - "$damaged/dat/samples" <<'EOF'
-import sys
+rm -rf "$damaged" && mkdir -p "$damaged/dat"
+cp -r "$data_dir/samples" "$damaged/dat/samples"
+python3 - "$damaged" <<'EOF'
+import os, sys
 folder = sys.argv[1]
-with open(folder + '/start.ogg', 'rb') as f:
+samples = os.path.join(folder, 'dat', 'samples')
+with open(os.path.join(samples, 'start.ogg'), 'rb') as f:
     data = f.read()
-with open(folder + '/start.ogg', 'wb') as f:
+with open(os.path.join(folder, 'start.ogg'), 'wb') as f:
     f.write(data[:len(data) // 3])
-with open(folder + '/step0.ogg', 'rb') as f:
+with open(os.path.join(samples, 'step0.ogg'), 'rb') as f:
     data = bytearray(f.read())
 for k in range(0, len(data), 64):
     data[k] ^= 0x10
-with open(folder + '/step0.ogg', 'wb') as f:
+with open(os.path.join(samples, 'step0.ogg'), 'wb') as f:
     f.write(data)
 EOF
+# The data package holds what the page's own does: the sounds the first
+# frame does not need, which the page fetches on their own.
+for f in "$work"/build/test-page/*.ogg; do rm -f "$damaged/dat/samples/$(basename "$f")"; done
 (cd "$damaged" && python3 /usr/share/emscripten/tools/file_packager.py quorvel.data --preload dat@/dat \
   --js-output=quorvel-data.js >/dev/null 2>&1)
-# The page checks its data against the build's size and SHA-256: the doctored
-# package comes with a build.js that describes it, as a build of it would.
+rm -rf "$damaged/dat"
+# The page checks its files against the build's sizes and SHA-256: the
+# doctored files come with a build.js that describes them, as a build of them
+# would.
 python3 - "$work/build/test-page/build.js" "$damaged" <<'EOF'
 import hashlib, os, re, sys
 build, folder = sys.argv[1], sys.argv[2]
-data = open(os.path.join(folder, 'quorvel.data'), 'rb').read()
+def described(name):
+    data = open(os.path.join(folder, name), 'rb').read()
+    return len(data), hashlib.sha256(data).hexdigest()
 text = open(build).read()
-text = re.sub(r'dataSize: \d+', 'dataSize: %d' % len(data), text)
-text = re.sub(r"dataSha256: '\w+'", "dataSha256: '%s'" % hashlib.sha256(data).hexdigest(), text)
+size, sha = described('quorvel.data')
+text = re.sub(r'dataSize: \d+', 'dataSize: %d' % size, text)
+text = re.sub(r"dataSha256: '\w+'", "dataSha256: '%s'" % sha, text)
+size, sha = described('start.ogg')
+text, n = re.subn(r"\{file: 'start\.ogg', size: \d+, sha256: '\w+'",
+                  "{file: 'start.ogg', size: %d, sha256: '%s'" % (size, sha), text)
+assert n == 1, 'build.js names no start.ogg'
 open(os.path.join(folder, 'build.js'), 'w').write(text)
 EOF
 
