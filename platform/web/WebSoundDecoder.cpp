@@ -3,6 +3,7 @@
 // decoder (WebLoad.js), taken into the bank's frames.
 #include <emscripten.h>
 
+#include <memory>
 #include <string>
 
 #include "audio/SampleBank.h"
@@ -22,11 +23,14 @@ SampleFrames loadSampleFile(const std::string& path) {
   webRequestSound(path);
   const double available =
       EM_ASM_DOUBLE({ return quorvelSounds.frames(UTF8ToString($0)); }, path.c_str());
-  SampleFrames frames;
   // As long a sound as the desktop's decoder keeps, and no longer.
   const size_t n = available < static_cast<double>(maxSampleFrames) ? static_cast<size_t>(available)
                                                                       : maxSampleFrames;
-  frames.resize(n);
-  EM_ASM({ quorvelSounds.take(UTF8ToString($0), $1, $2); }, path.c_str(), frames.data(), n);
-  return frames;
+  // The frames come into memory left as it is and then into the bank's
+  // vector in one copy: a vector sized first would be filled with zeros a
+  // frame at a time, in the browser's quick first compile of the code that
+  // start-up runs once, about a millisecond for each of the longer sounds.
+  std::unique_ptr<StereoFrame[]> staged(new StereoFrame[n]);
+  EM_ASM({ quorvelSounds.take(UTF8ToString($0), $1, $2); }, path.c_str(), staged.get(), n);
+  return SampleFrames(staged.get(), staged.get() + n);
 }

@@ -75,60 +75,51 @@
     }, function() { return {missing: true}; });
   }
 
-  // A worker of the page's own fetches, checks and expands the tileset, off
-  // the page's thread, which meanwhile starts the runtime: made before
-  // anything else, as a worker takes some tens of milliseconds to start.
-  // Where the page may not make one (no workers, none from a blob address,
-  // no DecompressionStream in them) the page's thread does it all.
-  var aside = null;
-  var asideJobs = {};  // id -> {url, size, sha256, resolve}, until the worker answers
-  var asideCount = 0;
-  function fetchGzipHere(job) { fetchGzip(job.url, job.size, job.sha256).then(job.resolve); }
-  if (typeof Worker !== 'undefined' && typeof DecompressionStream !== 'undefined') {
-    try {
-      var source = 'var checkBytes = ' + checkBytes.toString() + ';\n' +
-        'var fetchGzip = ' + fetchGzip.toString() + ';\n' +
-        'onmessage = function(e) {\n' +
-        '  var job = e.data;\n' +
-        '  if (typeof DecompressionStream === "undefined") return postMessage({id: job.id, none: true});\n' +
-        '  fetchGzip(job.url, job.size, job.sha256).then(function(got) {\n' +
-        '    postMessage({id: job.id, got: got}, got.text ? [got.packed, got.text.buffer] : []);\n' +
-        '  });\n' +
-        '};\n';
-      var address = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
-      aside = new Worker(address);
-      URL.revokeObjectURL(address);
-      aside.onmessage = function(e) {
-        var job = asideJobs[e.data.id];
-        delete asideJobs[e.data.id];
-        if (!job) return;
-        if (e.data.none) fetchGzipHere(job);
-        else job.resolve(e.data.got);
-      };
-      // A worker that cannot run: this and every later file here.
-      aside.onerror = function(e) {
-        e.preventDefault();
-        aside.terminate();
-        aside = null;
-        var waiting = asideJobs;
-        asideJobs = {};
-        Object.keys(waiting).forEach(function(id) { fetchGzipHere(waiting[id]); });
-      };
-    } catch (e) {
-      aside = null;
-    }
-  }
-  // fetchGzip, by the worker where there is one.
+  // fetchGzip in a worker of its own, off the page's thread, which meanwhile
+  // starts the runtime: the worker starts on it at once, with no message to
+  // wait for. Where the page may not make one (no workers, none from a blob
+  // address, no DecompressionStream in them) the page's thread does it all.
   function fetchGzipAside(name, size, sha256) {
+    // The worker's own address is a blob's: the file's is made whole here.
+    var url = new URL(name, location.href).href;
+    var here = function() { return fetchGzip(url, size, sha256); };
+    if (typeof Worker === 'undefined' || typeof DecompressionStream === 'undefined') return here();
     return new Promise(function(resolve) {
-      // The worker's own address is a blob's: the file's is made whole here.
-      var job = {url: new URL(name, location.href).href, size: size, sha256: sha256, resolve: resolve};
-      if (!aside) return fetchGzipHere(job);
-      var id = ++asideCount;
-      asideJobs[id] = job;
-      aside.postMessage({id: id, url: job.url, size: size, sha256: sha256});
+      var worker;
+      try {
+        var source = 'var checkBytes = ' + checkBytes.toString() + ';\n' +
+          'var fetchGzip = ' + fetchGzip.toString() + ';\n' +
+          'if (typeof DecompressionStream === "undefined") postMessage(null);\n' +
+          'else fetchGzip(' + [url, size, sha256].map(function(v) { return JSON.stringify(v); }).join(', ') + ')\n' +
+          '  .then(function(got) { postMessage(got, got.text ? [got.packed, got.text.buffer] : []); });\n';
+        var address = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+        worker = new Worker(address);
+        URL.revokeObjectURL(address);
+      } catch (e) {
+        here().then(resolve);
+        return;
+      }
+      worker.onmessage = function(e) {
+        worker.terminate();
+        if (e.data) resolve(e.data);
+        else here().then(resolve);
+      };
+      worker.onerror = function(e) {
+        e.preventDefault();
+        worker.terminate();
+        here().then(resolve);
+      };
     });
   }
+
+  // The gzipped files of the first frame (the tileset) are asked for before
+  // anything else, as a worker takes some tens of milliseconds to start;
+  // getFirst takes them.
+  var build = window.quorvelBuild || {};
+  var early = {};
+  (build.first || []).forEach(function(f) {
+    if (/\.gz$/.test(f.file) && location.protocol !== 'file:') early[f.file] = fetchGzipAside(f.file, f.size, f.sha256);
+  });
 
   // ---- Shape and size ------------------------------------------------------
 
@@ -331,7 +322,6 @@
   // What the page has fetched, kept for every later run: the two scripts as
   // blob addresses, the program compiled, the data package's bytes.
   var got = {};
-  var build = window.quorvelBuild || {};
   // The bytes as they came, for the offline copy (see offline()).
   var fetchedFiles = {};
 
@@ -421,7 +411,9 @@
       var failed = function(got) { return {file: f.file, place: f.place, missing: got.missing, damaged: got.damaged}; };
       if (got[key]) return got[key];
       if (/\.gz$/.test(f.file)) {
-        got[key] = fetchGzipAside(f.file, f.size, f.sha256).then(function(got) {
+        var packed = early[f.file] || fetchGzipAside(f.file, f.size, f.sha256);
+        delete early[f.file];  // a retry fetches it again
+        got[key] = packed.then(function(got) {
           if (!got.text) return failed(got);
           fetchedFiles[f.file] = {body: got.packed, type: 'application/octet-stream'};
           loadedBytes[f.file] = f.size;
