@@ -13,10 +13,22 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
 
 // Serves folder on 127.0.0.1; under /without-data/ the same page finds no data
 // package; under each /NAME/ of overlays the files of overlays[NAME] stand in
-// for the page's own of the same name.
-function serve(folder, overlays = {}) {
+// for the page's own of the same name; under each /NAME/ of swaps, a file
+// named in swaps[NAME] is answered with its {status, body} instead (swaps may
+// change while the server runs).
+function serve(folder, overlays = {}, swaps = {}) {
   const server = http.createServer((req, res) => {
     let url = decodeURIComponent(req.url.split('?')[0]);
+    for (const [name, instead] of Object.entries(swaps))
+      if (url.startsWith(`/${name}/`)) {
+        url = url.slice(name.length + 1);
+        const swap = instead[path.basename(url)];
+        if (swap) {
+          res.writeHead(swap.status, {'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store'});
+          res.end(swap.body || '');
+          return;
+        }
+      }
     const withoutData = url.startsWith('/without-data/');
     if (withoutData) url = url.slice('/without-data'.length);
     if (url.endsWith('/')) url += 'index.html';

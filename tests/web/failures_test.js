@@ -28,40 +28,37 @@ const cases = [
   ['no Web Audio', {}, /no Web Audio/, false, () => { delete window.AudioContext; delete window.webkitAudioContext; }],
 ];
 
-// Each case in a browser context of its own: the offline worker one case's
-// page registers would otherwise answer another's requests.
-async function open(browser, url, swaps, before) {
+// Each case in a browser context of its own (the offline worker one case's
+// page registers would otherwise answer another's requests), under an address
+// of its own, where the server gives the case's swaps (the page's worker
+// fetches too, which the browser's request interception may miss).
+async function open(browser, url, before) {
   const page = await (await browser.createBrowserContext()).newPage();
   const errors = [];
   page.on('pageerror', e => errors.push(String(e)));
-  const state = {swaps};
-  await page.setRequestInterception(true);
-  page.on('request', r => {
-    const swap = state.swaps[path.basename(new URL(r.url()).pathname)];
-    if (swap) r.respond({status: swap.status, contentType: 'application/octet-stream', body: swap.body || ''});
-    else r.continue();
-  });
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
-  return {page, errors, state};
+  return {page, errors};
 }
 
 const played = page => waitFor(page, () => window.quorvelScriptReport && quorvelScriptReport.firstFrameMs, 60000);
 
 main(async () => {
-  const server = await serve(pageFolder);
+  const swapsOf = {};
+  cases.forEach(([what, swaps], k) => { swapsOf['case' + k] = swaps; });
+  const server = await serve(pageFolder, {}, swapsOf);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch();
   try {
-    await Promise.all(cases.map(async ([what, swaps, sentence, retry, before]) => {
-      const {page, errors, state} = await open(browser, base, swaps, before);
+    await Promise.all(cases.map(async ([what, swaps, sentence, retry, before], k) => {
+      const {page, errors} = await open(browser, `${base}case${k}/`, before);
       const said = await waitFor(page, () => !document.getElementById('notice').hidden, 60000) && await notice(page);
       console.log(`${what}: "${said}"`);
       check(said && sentence.test(said), `${what}: the page says "${said}"`);
       const button = await page.evaluate(() => { const a = document.getElementById('action'); return a.hidden ? '' : a.textContent; });
       check(button === (retry ? 'Retry' : ''), `${what}: the page offers "${button}"`);
       if (retry && button === 'Retry') {
-        state.swaps = {};
+        swapsOf['case' + k] = {};
         await page.click('#action');
         check(await played(page), `${what}: Retry did not start the game`);
         check(await notice(page) === '', `${what}: the notice stays after Retry`);
@@ -70,7 +67,7 @@ main(async () => {
       await page.close();
     }));
 
-    const {page} = await open(browser, 'file://' + path.join(pageFolder, 'index.html'), {});
+    const {page} = await open(browser, 'file://' + path.join(pageFolder, 'index.html'));
     const said = await waitFor(page, () => !document.getElementById('notice').hidden, 10000) && await notice(page);
     console.log(`as a file: "${said}"`);
     check(said && /scripts\/web\.sh/.test(said) && /web server/.test(said), `as a file: the page says "${said}"`);
@@ -80,7 +77,7 @@ main(async () => {
   }
   const noWebGl = await launch(['--disable-3d-apis']);
   try {
-    const {page} = await open(noWebGl, base, {});
+    const {page} = await open(noWebGl, base);
     const said = await waitFor(page, () => !document.getElementById('notice').hidden, 60000) && await notice(page);
     console.log(`no WebGL: "${said}"`);
     check(said && /no WebGL/.test(said), `no WebGL: the page says "${said}"`);
