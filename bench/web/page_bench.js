@@ -20,18 +20,24 @@ const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 async function firstFrame(browser, url, countBytes = false) {
   const page = await browser.newPage();
   await page.setViewport({width: 1024, height: 792});
-  let bytes = 0;
+  // Each response's bytes as they come (its headers, then its body's
+  // pieces), or, once the browser says it is finished, the total it gives:
+  // a body the page reads piece by piece may end as cancelled once it is all
+  // in, with no total.
+  const received = {};
   if (countBytes) {
     const cdp = await page.target().createCDPSession();
     await cdp.send('Network.enable');
-    cdp.on('Network.loadingFinished', e => { bytes += e.encodedDataLength; });
+    cdp.on('Network.responseReceived', e => { received[e.requestId] = e.response.encodedDataLength || 0; });
+    cdp.on('Network.dataReceived', e => { received[e.requestId] = (received[e.requestId] || 0) + e.encodedDataLength; });
+    cdp.on('Network.loadingFinished', e => { received[e.requestId] = e.encodedDataLength; });
   }
   await page.goto(url);
   while (!await page.evaluate(() => window.quorvelFirstFrameMs !== undefined)) await sleep(20);
   const ms = await page.evaluate(() => window.quorvelFirstFrameMs);
-  if (countBytes) await sleep(3000);  // the later sounds are in the package already; any stragglers
+  if (countBytes) await sleep(3000);  // the later sounds, fetched after the first frame; any stragglers
   await page.close();
-  return {ms, bytes};
+  return {ms, bytes: Object.values(received).reduce((sum, n) => sum + n, 0)};
 }
 
 (async () => {
