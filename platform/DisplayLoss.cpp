@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <csignal>
+
 #include "core/ProcessEnd.h"
 
 namespace {
@@ -20,6 +22,11 @@ int displayLost(void*) { endProcess(exitDisplayLost); }
 }  // namespace
 
 void watchForLostDisplay() {
+  // A write to a connection the server has closed would end the process with
+  // SIGPIPE (status 141) before Xlib's own check of the write saw the loss:
+  // ignored, the write fails and the handler below ends the game with its
+  // status. The game writes to no other pipe or socket.
+  std::signal(SIGPIPE, SIG_IGN);
   // RTLD_NOLOAD: only an Xlib already in the process; none is loaded here.
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!xlib) return;
