@@ -320,7 +320,8 @@
   // ---- Fetching once ---------------------------------------------------------
 
   // What the page has fetched, kept for every later run: the two scripts as
-  // blob addresses, the program compiled, the data package's bytes.
+  // functions made from their text, the program compiled, the first frame's
+  // files and the data package's bytes (each a promise).
   var got = {};
   // The bytes as they came, for the offline copy (see offline()).
   var fetchedFiles = {};
