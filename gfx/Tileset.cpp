@@ -65,7 +65,7 @@ class IntReader {
   // peek and advance: spaces, then a number of at most nine digits, all well
   // within what the buffer holds. False, having taken nothing, for anything
   // else, which the careful path above then reads. Start-up waits for the
-  // parse, and in the page this makes it about a fifth quicker.
+  // parse, and in the page this makes it about a tenth quicker.
   bool takeShort(int32_t& out) {
     if (end_ - p_ < 32) return false;
     const char* const limit = end_ - 12;  // a sign, nine digits and the next character always fit

@@ -12,8 +12,9 @@
 // (Module.quorvelDataIn says when it is in the file system, or known to be
 // missing). Sounds asked for before their file is there wait in line.
 var quorvelData = {
-  mounted: false,     // the runtime's file system is made
-  firstPlaces: {},    // /dat/... -> true for each of the first frame's files come or failed
+  // /dat/... of each of the first frame's files that has come: true once
+  // written, false when it was missing or damaged.
+  firstPlaces: {},
   firstIn: false,     // they are written (or known missing)
   laterIn: false,     // the data package is in (or known missing)
   laterFailed: false, // and it was missing or damaged: the game ends with 44
@@ -32,10 +33,11 @@ var quorvelData = {
       // The bytes themselves, not a copy: the game only reads them, so a run
       // played again may have the same bytes.
       FS.writeFile(path, file.bytes, {canOwn: true});
+      quorvelData.firstPlaces[path] = true;
     };
     Promise.all(first.map(function(file) {
       return file.then(function(got) {
-        quorvelData.firstPlaces['/dat/' + got.place] = true;
+        quorvelData.firstPlaces['/dat/' + got.place] = false;
         if (!got.bytes) fine = false;
         else if (got.place === 'tileset') tileset = got;
         else {
@@ -58,10 +60,7 @@ Module['quorvelDataIn'] = function(present) {
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   // After every preRun has run.
-  Promise.resolve().then(function() {
-    quorvelData.mounted = true;
-    quorvelData.whenMounted();
-  });
+  Promise.resolve().then(quorvelData.whenMounted);
 });
 
 // The sounds, decoded off the main thread by the browser (at the game's
@@ -116,8 +115,8 @@ var quorvelSounds = {
     var waiting = sounds.waiting;
     sounds.waiting = [];
     waiting.forEach(function(path) {
-      var known = quorvelData.laterIn || (quorvelData.firstIn && quorvelData.firstPlaces[path]);
-      if (known || (quorvelData.mounted && FS.analyzePath(path).exists)) sounds.decode(path);
+      var first = quorvelData.firstPlaces[path];
+      if (quorvelData.laterIn || first || (quorvelData.firstIn && first === false)) sounds.decode(path);
       else sounds.waiting.push(path);
     });
   },

@@ -21,7 +21,6 @@ namespace {
 
 LoopClock loopClock;
 bool contextPrepared = false;
-bool loopQuick = false;
 bool tilesetRead = false;
 bool started = false;
 bool laterSoundsAsked = false;
@@ -43,13 +42,6 @@ constexpr int steadyPassesPerFrame = 64;
 
 void frame() {
   if (!started) {
-    // Until start-up the loop runs as soon as the page's thread is free,
-    // rather than once an animation frame, so that start-up begins the
-    // moment the tileset and the first sounds are in.
-    if (!loopQuick) {
-      loopQuick = true;
-      emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
-    }
     // The tileset is read as soon as the page has written it, while the
     // browser may still be decoding the first sounds; start-up takes those
     // as it goes, once they are decoded (or found not to decode).
@@ -100,13 +92,17 @@ void frame() {
 int main() {
   onProcessEnd = endInBrowser;
   for (int id = 0; id < startSampleCount; ++id) webRequestSound(soundPath(id));
-  // The WebGL context, which start-up would otherwise wait for, is made
-  // while the first frame's files come in and the first sounds decode: in a
-  // task of its own after main, so that the sounds asked for above start
-  // decoding first when their files are in already.
+  // In a task of its own after main, so that the sounds asked for above
+  // start decoding first when their files are in already: the WebGL context,
+  // which start-up would otherwise wait for, is made while the first frame's
+  // files come in and the first sounds decode; and until start-up the loop
+  // runs as soon as the page's thread is free, rather than once an animation
+  // frame, so that start-up begins the moment the tileset and the first
+  // sounds are in.
   emscripten_async_call([](void*) {
     webPrepareContext();
     contextPrepared = true;
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   }, nullptr, 0);
   // 0: at the browser's frame rate; true: main ends here, the runtime lives on.
   emscripten_set_main_loop(frame, 0, 1);

@@ -34,34 +34,41 @@
     });
   }
 
+  // All of a stream's pieces, read one by one and joined once: a promise of
+  // the bytes. onPiece, if given, hears the length so far after each piece.
+  // Uses nothing around it, as fetchGzip does.
+  function readPieces(reader, onPiece) {
+    var pieces = [];
+    var length = 0;
+    var next = function() {
+      return reader.read().then(function(got) {
+        if (got.done) {
+          var whole = new Uint8Array(length);
+          for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
+          return whole;
+        }
+        pieces.push(got.value);
+        length += got.value.length;
+        if (onPiece) onPiece(length);
+        return next();
+      });
+    };
+    return next();
+  }
+
   // Fetches a gzipped file, checks it and expands it with the browser's own
   // decompressor: a promise of {packed, text}, or of {missing} or {damaged}.
-  // Uses nothing around it but checkBytes, so that the worker can run its
-  // text.
+  // Uses nothing around it but checkBytes and readPieces, so that the worker
+  // can run its text.
   function fetchGzip(url, size, sha256) {
-    // The pieces are read one by one and joined once: through a Blob and a
-    // Response the same expansion takes about three times as long.
+    // Through a Blob and a Response the same expansion takes about three
+    // times as long as reading the decompressor's pieces.
     var expand = function(packed) {
       var stream = new DecompressionStream('gzip');
       var writer = stream.writable.getWriter();
       writer.write(packed).catch(function() {});  // a damaged file fails the reading below
       writer.close().catch(function() {});
-      var reader = stream.readable.getReader();
-      var pieces = [];
-      var length = 0;
-      var next = function() {
-        return reader.read().then(function(got) {
-          if (!got.done) {
-            pieces.push(got.value);
-            length += got.value.length;
-            return next();
-          }
-          var whole = new Uint8Array(length);
-          for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
-          return whole;
-        });
-      };
-      return next();
+      return readPieces(stream.readable.getReader());
     };
     return fetch(url).then(function(r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
@@ -88,6 +95,7 @@
       var worker;
       try {
         var source = 'var checkBytes = ' + checkBytes.toString() + ';\n' +
+          'var readPieces = ' + readPieces.toString() + ';\n' +
           'var fetchGzip = ' + fetchGzip.toString() + ';\n' +
           'if (typeof DecompressionStream === "undefined") postMessage(null);\n' +
           'else fetchGzip(' + [url, size, sha256].map(function(v) { return JSON.stringify(v); }).join(', ') + ')\n' +
@@ -369,24 +377,10 @@
   // A file's bytes, read piece by piece as they come, for the progress bar.
   function readCounting(name, response) {
     if (!response.body || !response.body.getReader) return response.arrayBuffer();
-    var reader = response.body.getReader();
-    var pieces = [];
-    var length = 0;
-    var next = function() {
-      return reader.read().then(function(got) {
-        if (got.done) {
-          var whole = new Uint8Array(length);
-          for (var i = 0, at = 0; i < pieces.length; at += pieces[i].length, ++i) whole.set(pieces[i], at);
-          return whole.buffer;
-        }
-        pieces.push(got.value);
-        length += got.value.length;
-        loadedBytes[name] = length;
-        showProgress();
-        return next();
-      });
-    };
-    return next();
+    return readPieces(response.body.getReader(), function(length) {
+      loadedBytes[name] = length;
+      showProgress();
+    }).then(function(whole) { return whole.buffer; });
   }
   // A file's bytes checked against the build's size and SHA-256 (build.js):
   // {bytes}, or {missing} or {damaged}.
@@ -409,21 +403,23 @@
   function getFirst() {
     return (build.first || []).map(function(f) {
       var key = 'first ' + f.file;
-      var failed = function(got) { return {file: f.file, place: f.place, missing: got.missing, damaged: got.damaged}; };
+      var failed = function(result) {
+        return {file: f.file, place: f.place, missing: result.missing, damaged: result.damaged};
+      };
       if (got[key]) return got[key];
       if (/\.gz$/.test(f.file)) {
         var packed = early[f.file] || fetchGzipAside(f.file, f.size, f.sha256);
         delete early[f.file];  // a retry fetches it again
-        got[key] = packed.then(function(got) {
-          if (!got.text) return failed(got);
-          fetchedFiles[f.file] = {body: got.packed, type: 'application/octet-stream'};
+        got[key] = packed.then(function(result) {
+          if (!result.text) return failed(result);
+          fetchedFiles[f.file] = {body: result.packed, type: 'application/octet-stream'};
           loadedBytes[f.file] = f.size;
           showProgress();
-          return {place: f.place, bytes: got.text};
+          return {place: f.place, bytes: result.text};
         });
       } else {
-        got[key] = fetchChecked(f.file, f.size, f.sha256).then(function(got) {
-          return got.bytes ? {place: f.place, bytes: new Uint8Array(got.bytes)} : failed(got);
+        got[key] = fetchChecked(f.file, f.size, f.sha256).then(function(result) {
+          return result.bytes ? {place: f.place, bytes: new Uint8Array(result.bytes)} : failed(result);
         });
       }
       return got[key];
@@ -540,7 +536,6 @@
       // sounds itself (WebLoad.js), and an audio element made for each, once
       // the runtime's browser support is up, would delay them by seconds.
       noAudioDecoding: true,
-      noImageDecoding: true,
       preRun: [function() {
         // One sound context for the page: browsers allow only a few.
         if (keptSound && module.quorvelSDL) module.quorvelSDL.audioContext = keptSound;
@@ -571,7 +566,7 @@
     // system once they are in (WebLoad.js). Without them the game still
     // starts, and ends with its status for a missing data folder.
     scripts[1](module);
-    first.forEach(function(file) { file.then(function(got) { noteProblem(got, got.file); }); });
+    first.forEach(function(file) { file.then(function(result) { noteProblem(result, result.file); }); });
   }
 
   // After the first frame: the data package's loader fills the file system
@@ -608,8 +603,8 @@
 
   // ---- Offline ---------------------------------------------------------------
 
-  // Once the game has shown its first frame, a service worker keeps the
-  // page's files for visits without a connection (see sw.js). The files this
+  // Once the later sounds are in, a service worker keeps the page's files
+  // for visits without a connection (see sw.js). The files this
   // visit has fetched go into its cache first, so that the worker fetches only
   // the rest rather than downloading the game twice.
   function offline() {
